@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+
+#include <glm/glm.hpp>
+
+namespace dk {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f}; // unit length
+};
+
+// A perspective camera looking along its object's +z. Screen points are pixels with the origin at
+// the bottom-left corner; the aspect ratio comes from the engine's screen size.
+class Camera : public Behaviour {
+public:
+    float fieldOfView = 60.0f; // degrees, vertical
+    float nearClip = 0.3f;     // world units
+    float farClip = 1000.0f;   // world units
+    glm::vec4 clearColor{0.1f, 0.1f, 0.15f, 1.0f};
+
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix() const;
+    Ray ScreenPointToRay(const glm::vec2& pixel) const;
+    // The world point at the given distance along the camera's forward axis under the pixel.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& pixelAndDepth) const;
+    // Pixel position (x, y) and depth along the forward axis (z).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+    // The camera tagged "MainCamera", else the first active camera.
+    static Camera* Main(Engine& engine);
+
+private:
+    float Aspect() const;
+};
+
+} // namespace dk

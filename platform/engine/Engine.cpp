@@ -1,0 +1,432 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace dk {
+
+struct SequenceSlot {
+    Behaviour* owner = nullptr;
+    std::string name;
+    Sequence sequence;
+    bool stopped = false;
+    bool running = false; // inside resume; destroying the frame must wait
+};
+
+namespace {
+thread_local Engine* t_current = nullptr;
+
+std::string EnsureFolder(const std::string& path, const char* fallbackLeaf) {
+    std::string folder = path;
+    if (folder.empty())
+        folder = (std::filesystem::temp_directory_path() / fallbackLeaf).string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+} // namespace
+
+Engine::Engine(EngineConfig config)
+    : m_config(std::move(config)), m_random(m_config.seed), m_resources(m_config.assetsDir, m_log) {
+    m_paths.persistentDataPath = EnsureFolder(m_config.dataDir, "dunkavor-data");
+    m_paths.temporaryCachePath = EnsureFolder(m_config.cacheDir, "dunkavor-cache");
+    m_paths.assetsPath = m_config.assetsDir;
+    m_screen.width = m_config.screenWidth;
+    m_screen.height = m_config.screenHeight;
+    m_settings.Open(m_paths.persistentDataPath + "/settings.txt");
+    t_current = this;
+}
+
+Engine::~Engine() {
+    t_current = this;
+    for (auto& object : m_objects)
+        if (!object->m_destroyed && !object->m_parent)
+            MarkDestroyed(object.get());
+    FlushDestroyed();
+    m_sequences.clear();
+    m_physics.reset();
+    if (t_current == this)
+        t_current = nullptr;
+}
+
+Engine* Engine::Current() { return t_current; }
+void Engine::MakeCurrent() { t_current = this; }
+
+// --- frame ------------------------------------------------------------------------------------
+
+void Engine::Frame(float realDt) {
+    t_current = this;
+    m_inFrame = true;
+    const float unscaled = std::clamp(realDt, 0.0f, Time::kMaxDeltaTime);
+    m_time.unscaledDeltaTime = unscaled;
+    m_time.deltaTime = unscaled * m_time.timeScale;
+    m_time.time += m_time.deltaTime;
+    m_time.unscaledTime += unscaled;
+    ++m_time.frameCount;
+    m_clock.Advance(unscaled);
+
+    m_mailbox.Drain();
+    m_input.Sample();
+    RunPhysicsSteps();
+
+    const size_t count = m_behaviours.size();
+    for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (b->m_active && !b->m_firstFrameDone && b->m_createdFrame < m_time.frameCount) {
+            b->m_firstFrameDone = true;
+            b->FirstFrame();
+        }
+    }
+    for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (b->m_active && b->m_firstFrameDone && b->m_createdFrame < m_time.frameCount)
+            b->EveryFrame();
+    }
+    ResumeSequences();
+
+    FlushDestroyed();
+    if (m_pendingScene >= 0) {
+        const int index = m_pendingScene;
+        m_pendingScene = -1;
+        DoSceneLoad(index);
+    }
+    m_inFrame = false;
+    if (afterFrame)
+        afterFrame();
+}
+
+void Engine::RunPhysicsSteps() {
+    m_physicsAccumulator += m_time.deltaTime;
+    const double step = m_time.fixedDeltaTime;
+    // A small tolerance keeps 0.02 s frames from losing a step to rounding.
+    while (step > 0.0 && m_physicsAccumulator + 1e-7 >= step) {
+        m_physicsAccumulator -= step;
+        m_time.inPhysicsStep = true;
+        const size_t count = m_behaviours.size();
+        for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
+            Behaviour* b = m_behaviours[i];
+            if (b->m_active && b->m_created)
+                b->PhysicsStep();
+        }
+        m_time.inPhysicsStep = false;
+        if (m_physics) {
+            m_physics->Step(m_time.fixedDeltaTime);
+            m_physics->DispatchEvents();
+        }
+    }
+    if (m_physicsAccumulator < 0.0)
+        m_physicsAccumulator = 0.0;
+}
+
+// --- objects ----------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    raw->m_order = m_nextOrder++;
+    m_objects.push_back(std::move(object));
+    if (parent)
+        raw->SetParent(parent);
+    return raw;
+}
+
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+    behaviour->m_order = m_nextOrder++;
+    behaviour->m_createdFrame = m_time.frameCount;
+    m_behaviours.push_back(behaviour);
+    if (m_buildDepth == 0)
+        RefreshBehaviour(behaviour);
+}
+
+void Engine::RefreshBehaviour(Behaviour* b) {
+    if (m_buildDepth > 0 && b->m_order >= m_buildStartOrder)
+        return; // the build scope activates it when it closes
+    const bool shouldBeActive = !b->m_destroyed && b->m_enabled && b->m_object->ActiveInHierarchy();
+    if (shouldBeActive == b->m_active)
+        return;
+    if (shouldBeActive) {
+        if (!b->m_created) {
+            b->m_created = true;
+            b->Created();
+            // Created may have deactivated the object or the behaviour itself.
+            if (b->m_destroyed || !b->m_enabled || !b->m_object->ActiveInHierarchy())
+                return;
+        }
+        b->m_active = true;
+        b->Enabled();
+    } else {
+        b->m_active = false;
+        StopSequences(b, nullptr);
+        b->Disabled();
+    }
+}
+
+void Engine::RefreshSubtree(GameObject* object) {
+    if (m_buildDepth > 0) {
+        m_buildActivations.push_back(object);
+        return;
+    }
+    for (size_t i = 0; i < object->m_behaviours.size(); ++i)
+        RefreshBehaviour(object->m_behaviours[i].get());
+    for (size_t i = 0; i < object->m_children.size(); ++i)
+        RefreshSubtree(object->m_children[i]);
+}
+
+Engine::BuildScope::BuildScope(Engine& engine) : m_engine(engine) {
+    if (m_engine.m_buildDepth++ == 0)
+        m_engine.m_buildStartOrder = m_engine.m_nextOrder;
+}
+Engine::BuildScope::~BuildScope() {
+    if (--m_engine.m_buildDepth == 0)
+        m_engine.CloseBuildScope();
+}
+
+void Engine::CloseBuildScope() {
+    const unsigned long long start = m_buildStartOrder;
+    m_buildStartOrder = 0;
+    // Behaviours built in the scope, in build order.
+    for (size_t i = 0; i < m_behaviours.size(); ++i)
+        if (m_behaviours[i]->m_order >= start)
+            RefreshBehaviour(m_behaviours[i]);
+    std::vector<GameObject*> changed;
+    changed.swap(m_buildActivations);
+    for (GameObject* object : changed)
+        if (!object->m_destroyed)
+            RefreshSubtree(object);
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->m_destroyed)
+        return;
+    MarkDestroyed(object);
+    if (!m_inFrame && m_buildDepth == 0)
+        FlushDestroyed();
+}
+
+void Engine::MarkDestroyed(GameObject* object) {
+    object->m_destroyed = true;
+    m_hasDestroyed = true;
+    for (auto& b : object->m_behaviours) {
+        b->m_destroyed = true;
+        StopSequences(b.get(), nullptr);
+    }
+    for (GameObject* child : object->m_children)
+        if (!child->m_destroyed)
+            MarkDestroyed(child);
+}
+
+void Engine::FlushDestroyed() {
+    while (m_hasDestroyed) {
+        m_hasDestroyed = false;
+        // Hooks first (they may still look at their objects), then removal.
+        for (size_t i = 0; i < m_behaviours.size(); ++i) {
+            Behaviour* b = m_behaviours[i];
+            if (!b->m_destroyed || !b->m_created)
+                continue;
+            if (b->m_active) {
+                b->m_active = false;
+                b->Disabled();
+            }
+            b->m_created = false; // Destroyed runs once
+            b->Destroyed();
+        }
+        for (auto& [type, slot] : m_singletons)
+            if (slot && slot->m_destroyed)
+                slot = nullptr;
+        m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
+                                         [](const std::unique_ptr<SequenceSlot>& s) {
+                                             return s->owner->m_destroyed && !s->running;
+                                         }),
+                          m_sequences.end());
+        m_behaviours.erase(std::remove_if(m_behaviours.begin(), m_behaviours.end(),
+                                          [](Behaviour* b) { return b->m_destroyed; }),
+                           m_behaviours.end());
+        for (auto& object : m_objects) {
+            if (!object->m_destroyed)
+                continue;
+            GameObject* parent = object->m_parent;
+            if (parent && !parent->m_destroyed) {
+                auto& siblings = parent->m_children;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), object.get()), siblings.end());
+            }
+        }
+        m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
+                                       [](const std::unique_ptr<GameObject>& o) { return o->m_destroyed; }),
+                        m_objects.end());
+    }
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    while (object->m_parent)
+        object = object->m_parent;
+    object->m_survivesLoad = true;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (const auto& object : m_objects)
+        if (!object->m_destroyed && object->m_name == name && object->ActiveInHierarchy())
+            return object.get();
+    return nullptr;
+}
+
+GameObject* Engine::FindIncludingInactive(const std::string& name) const {
+    for (const auto& object : m_objects)
+        if (!object->m_destroyed && object->m_name == name)
+            return object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& object : m_objects)
+        if (!object->m_destroyed && !object->m_parent)
+            roots.push_back(object.get());
+    return roots;
+}
+
+GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* parent) {
+    const Resources::TemplateBuilder* builder = m_resources.FindTemplate(templatePath);
+    if (!builder) {
+        m_log.Write("missing template: " + templatePath);
+        return nullptr;
+    }
+    BuildScope scope(*this);
+    return (*builder)(*this, parent);
+}
+
+// --- scenes -----------------------------------------------------------------------------------
+
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { m_scenes[buildIndex] = std::move(builder); }
+
+void Engine::LoadScene(int buildIndex) { m_pendingScene = buildIndex; }
+
+void Engine::SetPhysicsFactory(PhysicsFactory factory) {
+    m_physicsFactory = std::move(factory);
+    m_physics = m_physicsFactory ? m_physicsFactory(*this) : nullptr;
+}
+
+void Engine::DoSceneLoad(int buildIndex) {
+    auto it = m_scenes.find(buildIndex);
+    if (it == m_scenes.end()) {
+        m_log.Write("no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    for (auto& object : m_objects)
+        if (!object->m_destroyed && !object->m_parent && !object->m_survivesLoad)
+            MarkDestroyed(object.get());
+    FlushDestroyed();
+    if (m_physicsFactory) {
+        m_physics.reset();
+        m_physics = m_physicsFactory(*this);
+    }
+    m_physicsAccumulator = 0.0;
+    m_activeScene = buildIndex;
+    ++m_sceneLoads;
+    BuildScope scope(*this);
+    it->second(*this);
+}
+
+// --- sequences --------------------------------------------------------------------------------
+
+void Sequence::promise_type::unhandled_exception() { throw; }
+
+Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(WaitSeconds w) {
+    wait = {};
+    wait.kind = SequenceWait::Kind::ScaledSeconds;
+    wait.until = engine->time().time + w.seconds;
+    wait.setOnFrame = engine->time().frameCount;
+    return {};
+}
+Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(WaitUnscaledSeconds w) {
+    wait = {};
+    wait.kind = SequenceWait::Kind::UnscaledSeconds;
+    wait.until = engine->time().unscaledTime + w.seconds;
+    wait.setOnFrame = engine->time().frameCount;
+    return {};
+}
+Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(WaitFrames w) {
+    wait = {};
+    wait.kind = SequenceWait::Kind::Frames;
+    wait.untilFrame = engine->time().frameCount + std::max(1, w.frames);
+    wait.setOnFrame = engine->time().frameCount;
+    return {};
+}
+Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(WaitUntil w) {
+    wait = {};
+    wait.kind = SequenceWait::Kind::Until;
+    wait.condition = std::move(w.condition);
+    wait.setOnFrame = engine->time().frameCount;
+    return {};
+}
+
+bool Engine::WaitIsOver(const SequenceWait& wait) const {
+    if (wait.setOnFrame >= m_time.frameCount)
+        return false;
+    constexpr double kTolerance = 1e-6; // seconds; sums of frame times drift in the last bits
+    switch (wait.kind) {
+    case SequenceWait::Kind::None:
+        return true;
+    case SequenceWait::Kind::ScaledSeconds:
+        return m_time.time + kTolerance >= wait.until;
+    case SequenceWait::Kind::UnscaledSeconds:
+        return m_time.unscaledTime + kTolerance >= wait.until;
+    case SequenceWait::Kind::Frames:
+        return m_time.frameCount >= wait.untilFrame;
+    case SequenceWait::Kind::Until:
+        return !wait.condition || wait.condition();
+    }
+    return true;
+}
+
+void Engine::StartSequence(Behaviour* owner, const std::string& name, Sequence sequence) {
+    if (!sequence.Valid() || owner->m_destroyed)
+        return;
+    auto slot = std::make_unique<SequenceSlot>();
+    slot->owner = owner;
+    slot->name = name;
+    slot->sequence = std::move(sequence);
+    SequenceSlot* raw = slot.get();
+    m_sequences.push_back(std::move(slot));
+    auto handle = raw->sequence.handle();
+    handle.promise().engine = this;
+    raw->running = true;
+    handle.resume();
+    raw->running = false;
+    if (handle.done())
+        raw->stopped = true;
+}
+
+void Engine::StopSequences(Behaviour* owner, const std::string* name) {
+    for (auto& slot : m_sequences)
+        if (slot->owner == owner && (!name || slot->name == *name))
+            slot->stopped = true;
+}
+
+bool Engine::IsSequenceRunning(const Behaviour* owner, const std::string& name) const {
+    for (const auto& slot : m_sequences)
+        if (slot->owner == owner && slot->name == name && !slot->stopped)
+            return true;
+    return false;
+}
+
+void Engine::ResumeSequences() {
+    const size_t count = m_sequences.size();
+    for (size_t i = 0; i < count && i < m_sequences.size(); ++i) {
+        SequenceSlot* slot = m_sequences[i].get();
+        if (slot->stopped || slot->running)
+            continue;
+        auto handle = slot->sequence.handle();
+        if (!WaitIsOver(handle.promise().wait))
+            continue;
+        slot->running = true;
+        handle.resume();
+        slot->running = false;
+        if (handle.done())
+            slot->stopped = true;
+    }
+    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
+                                     [](const std::unique_ptr<SequenceSlot>& s) { return s->stopped && !s->running; }),
+                      m_sequences.end());
+}
+
+} // namespace dk

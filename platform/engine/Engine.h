@@ -1,0 +1,222 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Operations.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Services.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace dk {
+
+struct SequenceSlot;
+
+struct EngineConfig {
+    std::string dataDir;   // persistent data folder; created when missing
+    std::string cacheDir;  // temporary cache folder; created when missing
+    std::string assetsDir = DUNKAVOR_ASSETS_DIR;
+    uint32_t seed = 1;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+};
+
+// The engine: owns every scene object, runs the frame loop and holds the platform services.
+//
+// Frame order, one call of Frame(realDt):
+// 1. drain the mailbox;
+// 2. sample input;
+// 3. physics: scaled time is accumulated and, while a fixed step fits, PhysicsStep of every active
+//    behaviour runs, then one physics step, then contact and trigger events (no steps at time scale 0);
+// 4. FirstFrame of behaviours created before this frame that have not had it;
+// 5. EveryFrame of active behaviours, in creation order (those created this frame wait a frame);
+// 6. timed sequences whose wait is over resume (a wait never ends in the frame it began);
+// 7. destroyed objects are removed (Disabled, Destroyed), then a pending scene load happens: every
+//    object not marked to survive is destroyed, a fresh physics world is made and the builder runs.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this thread: the one most recently created or framed. Static accessors of game
+    // singletons go through it, so each test's engine has its own singletons.
+    static Engine* Current();
+    void MakeCurrent();
+
+    void Frame(float realDt);
+
+    // --- objects -------------------------------------------------------------------------------
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject* object); // deferred to the end of the frame
+    void DontDestroyOnLoad(GameObject* object);
+    // First active object with that name, in creation order.
+    GameObject* Find(const std::string& name) const;
+    // First object with that name, active or not.
+    GameObject* FindIncludingInactive(const std::string& name) const;
+    // First active behaviour of type T, in creation order.
+    template <class T> T* FindObjectOfType() const {
+        for (Behaviour* b : m_behaviours)
+            if (b->IsActive())
+                if (auto* t = dynamic_cast<T*>(b))
+                    return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Behaviour* b : m_behaviours)
+            if (b->IsActive())
+                if (auto* t = dynamic_cast<T*>(b))
+                    out.push_back(t);
+        return out;
+    }
+    std::vector<GameObject*> RootObjects() const; // in creation order, destroyed ones left out
+    const std::vector<Behaviour*>& AllBehaviours() const { return m_behaviours; }
+
+    // Instantiates a registered template under parent; null (and a log line) when none is registered.
+    GameObject* Instantiate(const std::string& templatePath, GameObject* parent = nullptr);
+
+    // Objects built inside a BuildScope get their Created/Enabled calls when the scope closes, in
+    // build order, so builders can wire fields first. Scene builders and templates run in one.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& m_engine;
+    };
+
+    // --- scenes --------------------------------------------------------------------------------
+    using SceneBuilder = std::function<void(Engine&)>;
+    void RegisterScene(int buildIndex, SceneBuilder builder);
+    bool HasScene(int buildIndex) const { return m_scenes.count(buildIndex) != 0; }
+    void LoadScene(int buildIndex); // happens at the end of the current (or next) frame
+    int ActiveScene() const { return m_activeScene; } // -1 before the first load
+    bool SceneLoadPending() const { return m_pendingScene >= 0; }
+    long long SceneLoadCount() const { return m_sceneLoads; }
+
+    // --- singletons ------------------------------------------------------------------------------
+    // The registered instance of T, else the first active T found, else a new object named
+    // objectName carrying a new T (marked to survive scene loads when survive is set).
+    template <class T> T* Singleton(const std::string& objectName, bool survive) {
+        Behaviour*& slot = m_singletons[std::type_index(typeid(T))];
+        if (slot && !slot->m_destroyed)
+            return static_cast<T*>(slot);
+        T* found = FindObjectOfType<T>();
+        if (!found) {
+            GameObject* object = CreateObject(objectName);
+            if (survive)
+                DontDestroyOnLoad(object);
+            found = object->AddComponent<T>();
+        }
+        slot = found;
+        return found;
+    }
+    template <class T> void RegisterSingleton(T* instance) { m_singletons[std::type_index(typeid(T))] = instance; }
+    template <class T> T* RegisteredSingleton() const {
+        auto it = m_singletons.find(std::type_index(typeid(T)));
+        if (it == m_singletons.end() || !it->second || it->second->m_destroyed)
+            return nullptr;
+        return static_cast<T*>(it->second);
+    }
+
+    // --- services ------------------------------------------------------------------------------
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Input& input() { return m_input; }
+    Random& random() { return m_random; }
+    Clock& clock() { return m_clock; }
+    Log& log() { return m_log; }
+    Settings& settings() { return m_settings; }
+    Resources& resources() { return m_resources; }
+    Mailbox& mailbox() { return m_mailbox; }
+    OperationRegistry& operations() { return m_operations; }
+    Screen& screen() { return m_screen; }
+    Application& app() { return m_app; }
+    const Paths& paths() const { return m_paths; }
+
+    // Physics: the factory makes a fresh world for each scene load (and one now).
+    using PhysicsFactory = std::function<std::unique_ptr<PhysicsServer>(Engine&)>;
+    void SetPhysicsFactory(PhysicsFactory factory);
+    PhysicsServer* physics() const { return m_physics.get(); }
+
+    // Other services (host, audio backend, ad SDK, store ...), one instance per type.
+    template <class S> void SetService(std::shared_ptr<S> service) {
+        m_services[std::type_index(typeid(S))] = std::move(service);
+    }
+    template <class S> S* Service() const {
+        auto it = m_services.find(std::type_index(typeid(S)));
+        return it == m_services.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // Called once per frame after step 7, by front ends that render.
+    std::function<void()> afterFrame;
+
+private:
+    friend class Behaviour;
+    friend class GameObject;
+
+    void RegisterBehaviour(Behaviour* behaviour);
+    void RefreshBehaviour(Behaviour* behaviour);
+    void RefreshSubtree(GameObject* object);
+    void MarkDestroyed(GameObject* object);
+    void FlushDestroyed();
+    void DoSceneLoad(int buildIndex);
+    void RunPhysicsSteps();
+    void ResumeSequences();
+    void CloseBuildScope();
+
+    // sequences
+    void StartSequence(Behaviour* owner, const std::string& name, Sequence sequence);
+    void StopSequences(Behaviour* owner, const std::string* name);
+    bool IsSequenceRunning(const Behaviour* owner, const std::string& name) const;
+    bool WaitIsOver(const SequenceWait& wait) const;
+
+    EngineConfig m_config;
+    Time m_time;
+    Input m_input;
+    Random m_random;
+    Clock m_clock;
+    Log m_log;
+    Settings m_settings;
+    Paths m_paths;
+    Resources m_resources;
+    Mailbox m_mailbox;
+    OperationRegistry m_operations;
+    Screen m_screen;
+    Application m_app;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects; // creation order
+    std::vector<Behaviour*> m_behaviours;              // creation order
+    std::vector<std::unique_ptr<SequenceSlot>> m_sequences; // start order
+    std::map<std::type_index, Behaviour*> m_singletons;
+    std::map<std::type_index, std::shared_ptr<void>> m_services;
+    std::map<int, SceneBuilder> m_scenes;
+    PhysicsFactory m_physicsFactory;
+    std::unique_ptr<PhysicsServer> m_physics;
+
+    unsigned long long m_nextOrder = 1;
+    int m_buildDepth = 0;
+    unsigned long long m_buildStartOrder = 0;
+    std::vector<GameObject*> m_buildActivations;
+    bool m_hasDestroyed = false;
+    double m_physicsAccumulator = 0.0; // seconds of scaled time not yet stepped
+    int m_activeScene = -1;
+    int m_pendingScene = -1;
+    long long m_sceneLoads = 0;
+    bool m_inFrame = false;
+};
+
+} // namespace dk

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dk {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba; // width * height * 4, top row first
+};
+
+// Decodes PNG or JPEG bytes into RGBA. Returns false (and leaves out untouched) on anything else.
+bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out);
+bool DecodeImageFile(const std::string& path, DecodedImage& out);
+
+} // namespace dk
