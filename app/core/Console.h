@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dk {
+class Engine;
+}
+
+namespace app {
+
+struct ConsoleRun;
+
+// One console command: its usage line and its body. The body writes "key=value" lines to out and
+// returns false with a reason in `error` when it fails.
+struct ConsoleCommand {
+    std::string usage;
+    std::function<bool(ConsoleRun& run, const std::vector<std::string>& args, std::string& error)> body;
+};
+
+// The table of every console command, in one place: adding a command is one Add call.
+class CommandTable {
+public:
+    void Add(const std::string& name, ConsoleCommand command) { m_commands[name] = std::move(command); }
+    const ConsoleCommand* Find(const std::string& name) const {
+        auto it = m_commands.find(name);
+        return it == m_commands.end() ? nullptr : &it->second;
+    }
+    const std::map<std::string, ConsoleCommand>& All() const { return m_commands; }
+
+private:
+    std::map<std::string, ConsoleCommand> m_commands;
+};
+
+// State of one script run, handed to every command.
+struct ConsoleRun {
+    dk::Engine& engine;
+    std::ostream& out;
+    float frameSeconds;          // fixed real frame time of the run
+    bool quit = false;           // set by "quit"
+    std::function<void()> frame; // runs one frame of frameSeconds (and renders, with a window)
+    std::function<bool(const std::string& file, std::string& error)> screenshot; // only with a window
+};
+
+// Commands of the engine layer (scene, frames, click, touch ...).
+void AddEngineCommands(CommandTable& table);
+// Commands of the game state (set, get, dump).
+void AddStateCommands(CommandTable& table);
+// Every command of the game.
+CommandTable MakeCommandTable();
+
+// Runs a script; returns 0 when it finished, 2 when a line failed (after printing
+// "error: line N: WHY" to err).
+int RunScript(ConsoleRun& run, std::istream& script, std::ostream& err, const CommandTable& table);
+
+} // namespace app

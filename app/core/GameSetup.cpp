@@ -1,0 +1,29 @@
+#include "app/core/GameSetup.h"
+
+namespace app {
+
+void RegisterGameOperations(dk::OperationRegistry& registry) {
+    // One line per subsystem; each adds the public operations of its behaviour types.
+    (void)registry;
+}
+
+void RegisterGameScenes(dk::Engine& engine) {
+    // One line per scene builder and template set.
+    (void)engine;
+}
+
+std::unique_ptr<dk::Engine> CreateGameEngine(const GameOptions& options) {
+    dk::EngineConfig config;
+    config.dataDir = options.dataDir;
+    config.cacheDir = options.cacheDir;
+    config.seed = options.seed;
+    config.screenWidth = options.screenWidth;
+    config.screenHeight = options.screenHeight;
+    auto engine = std::make_unique<dk::Engine>(config);
+    // Platform services for headless runs (physics factory, audio backend, host) are installed here.
+    RegisterGameOperations(engine->operations());
+    RegisterGameScenes(*engine);
+    return engine;
+}
+
+} // namespace app
