@@ -15,12 +15,14 @@ class Transform;
 
 // A component attached to one scene object. The engine calls the hooks below; each is optional.
 //
-// Lifecycle contract (tested in tests/engine_contract_test.cpp):
+// Lifecycle contract (tested in tests/engine/engine_contract_test.cpp):
 // - Created(): once, at attachment if the object is active in the hierarchy, else the first time it
 //   becomes so.
 // - Enabled() / Disabled(): each time the behaviour becomes active / inactive (object active in the
 //   hierarchy and the behaviour enabled); the first Enabled() follows Created().
 //   Becoming inactive stops every sequence of the behaviour.
+// - A destroyed behaviour is inactive at once (no more hooks, not found by type); its Disabled()
+//   and Destroyed() run when the engine removes it at the end of the frame.
 // - FirstFrame(): once, before the first EveryFrame(), in the first frame that begins after the
 //   behaviour was created (a behaviour created during frame N has its first frame in frame N+1).
 // - EveryFrame(): every frame while active, in creation order.
@@ -38,10 +40,12 @@ public:
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy, and not destroyed.
-    bool IsActive() const { return m_active; }
+    bool IsActive() const { return m_active && !m_destroyed; }
+    bool IsDestroyed() const { return m_destroyed; }
 
-    // Timed sequences, by name. Starting runs the body up to its first wait. Several sequences may
-    // share a name; stopping by name stops all of them.
+    // Timed sequences, by name. Starting runs the body up to its first wait; a behaviour that is
+    // inactive (or destroyed) cannot start one. Several sequences may share a name; stopping by name
+    // stops all of them.
     void StartSequence(const std::string& name, Sequence sequence);
     void StopSequence(const std::string& name);
     void StopAllSequences();
@@ -67,6 +71,7 @@ private:
     bool m_created = false;
     bool m_firstFrameDone = false;
     bool m_destroyed = false;
+    bool m_destroyNotified = false; // Disabled/Destroyed of the removal have run
     long long m_createdFrame = 0; // frame during which the behaviour was attached
     unsigned long long m_order = 0; // creation order across the engine
 };

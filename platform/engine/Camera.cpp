@@ -7,16 +7,16 @@
 namespace dk {
 
 float Camera::Aspect() const {
-    const Screen& s = const_cast<Camera*>(this)->engine().screen();
+    const Screen& s = engine().screen();
     return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
 glm::mat4 Camera::ViewMatrix() const {
-    // Looks along +z with +y up; the GL-style view matrix looks along -z, so flip x and z.
+    // The camera's frame has +x right, +y up and looks along +z; GL view space looks along -z with
+    // +x right, so only z flips (a mirror: front faces wind the other way in view space).
     const glm::mat4 world = glm::translate(glm::mat4(1.0f), transform().Position()) *
-                            glm::mat4_cast(transform().Rotation()) *
-                            glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, -1.0f));
-    return glm::inverse(world);
+                            glm::mat4_cast(transform().Rotation());
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
@@ -32,7 +32,7 @@ Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& p) const {
-    const Screen& s = const_cast<Camera*>(this)->engine().screen();
+    const Screen& s = engine().screen();
     const float nx = s.width > 0 ? p.x / static_cast<float>(s.width) * 2.0f - 1.0f : 0.0f;
     const float ny = s.height > 0 ? p.y / static_cast<float>(s.height) * 2.0f - 1.0f : 0.0f;
     const float halfH = std::tan(glm::radians(fieldOfView) * 0.5f);
@@ -41,7 +41,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& p) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const Screen& s = const_cast<Camera*>(this)->engine().screen();
+    const Screen& s = engine().screen();
     const glm::vec3 local = glm::inverse(transform().Rotation()) * (world - transform().Position());
     const float halfH = std::tan(glm::radians(fieldOfView) * 0.5f);
     if (std::abs(local.z) < 1e-6f)

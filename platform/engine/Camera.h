@@ -11,8 +11,10 @@ struct Ray {
     glm::vec3 direction{0.0f, 0.0f, 1.0f}; // unit length
 };
 
-// A perspective camera looking along its object's +z. Screen points are pixels with the origin at
-// the bottom-left corner; the aspect ratio comes from the engine's screen size.
+// A perspective camera looking along its object's +z, with +x to the right of the screen and +y up.
+// Screen points are pixels with the origin at the bottom-left corner; the aspect ratio comes from the
+// engine's screen size. ProjectionMatrix() * ViewMatrix() maps a world point to GL clip space so that
+// it lands on the pixel WorldToScreenPoint() gives.
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60.0f; // degrees, vertical

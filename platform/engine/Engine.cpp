@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdlib.h> // mkdtemp
 
 namespace dk {
 
@@ -14,48 +15,72 @@ struct SequenceSlot {
 };
 
 namespace {
-thread_local Engine* t_current = nullptr;
+// Live engines of this thread, the current one last.
+thread_local std::vector<Engine*> t_engines;
 
-std::string EnsureFolder(const std::string& path, const char* fallbackLeaf) {
-    std::string folder = path;
-    if (folder.empty())
-        folder = (std::filesystem::temp_directory_path() / fallbackLeaf).string();
+std::string PrepareFolder(const std::string& path, const char* throwawayPrefix,
+                          std::vector<std::string>& throwaway) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return folder;
+    if (!path.empty()) {
+        std::filesystem::create_directories(path, ec);
+        return path;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / throwawayPrefix).string() + "-XXXXXX";
+    if (char* made = mkdtemp(pattern.data())) {
+        throwaway.push_back(made);
+        return made;
+    }
+    return std::filesystem::temp_directory_path(ec).string();
 }
 } // namespace
 
 Engine::Engine(EngineConfig config)
     : m_config(std::move(config)), m_random(m_config.seed), m_resources(m_config.assetsDir, m_log) {
-    m_paths.persistentDataPath = EnsureFolder(m_config.dataDir, "dunkavor-data");
-    m_paths.temporaryCachePath = EnsureFolder(m_config.cacheDir, "dunkavor-cache");
+    m_paths.persistentDataPath = PrepareFolder(m_config.dataDir, "dunkavor-data", m_throwawayFolders);
+    m_paths.temporaryCachePath = PrepareFolder(m_config.cacheDir, "dunkavor-cache", m_throwawayFolders);
     m_paths.assetsPath = m_config.assetsDir;
     m_screen.width = m_config.screenWidth;
     m_screen.height = m_config.screenHeight;
     m_settings.Open(m_paths.persistentDataPath + "/settings.txt");
-    t_current = this;
+    t_engines.push_back(this);
 }
 
 Engine::~Engine() {
-    t_current = this;
-    for (auto& object : m_objects)
-        if (!object->m_destroyed && !object->m_parent)
-            MarkDestroyed(object.get());
-    FlushDestroyed();
+    MakeCurrent(); // Destroyed hooks may reach singletons through Current()
+    // Destroyed hooks may create objects; a few rounds clear those too.
+    for (int round = 0; round < 4 && !m_objects.empty(); ++round) {
+        for (auto& object : m_objects)
+            if (!object->m_destroyed && !object->m_parent)
+                MarkDestroyed(object.get());
+        FlushDestroyed();
+    }
     m_sequences.clear();
+    m_objects.clear();
     m_physics.reset();
-    if (t_current == this)
-        t_current = nullptr;
+    t_engines.erase(std::remove(t_engines.begin(), t_engines.end(), this), t_engines.end());
+    for (const std::string& folder : m_throwawayFolders) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
 }
 
-Engine* Engine::Current() { return t_current; }
-void Engine::MakeCurrent() { t_current = this; }
+Engine* Engine::Current() { return t_engines.empty() ? nullptr : t_engines.back(); }
+
+void Engine::MakeCurrent() {
+    if (!t_engines.empty() && t_engines.back() == this)
+        return;
+    t_engines.erase(std::remove(t_engines.begin(), t_engines.end(), this), t_engines.end());
+    t_engines.push_back(this);
+}
 
 // --- frame ------------------------------------------------------------------------------------
 
 void Engine::Frame(float realDt) {
-    t_current = this;
+    if (m_inFrame) {
+        m_log.Write("Frame called from inside a frame; ignored");
+        return;
+    }
+    MakeCurrent();
     m_inFrame = true;
     const float unscaled = std::clamp(realDt, 0.0f, Time::kMaxDeltaTime);
     m_time.unscaledDeltaTime = unscaled;
@@ -69,17 +94,17 @@ void Engine::Frame(float realDt) {
     m_input.Sample();
     RunPhysicsSteps();
 
-    const size_t count = m_behaviours.size();
-    for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
+    // Behaviours attached from here on are appended and wait for the next frame (m_createdFrame).
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b->m_active && !b->m_firstFrameDone && b->m_createdFrame < m_time.frameCount) {
+        if (b->IsActive() && !b->m_firstFrameDone && b->m_createdFrame < m_time.frameCount) {
             b->m_firstFrameDone = true;
             b->FirstFrame();
         }
     }
-    for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b->m_active && b->m_firstFrameDone && b->m_createdFrame < m_time.frameCount)
+        if (b->IsActive() && b->m_firstFrameDone)
             b->EveryFrame();
     }
     ResumeSequences();
@@ -102,10 +127,9 @@ void Engine::RunPhysicsSteps() {
     while (step > 0.0 && m_physicsAccumulator + 1e-7 >= step) {
         m_physicsAccumulator -= step;
         m_time.inPhysicsStep = true;
-        const size_t count = m_behaviours.size();
-        for (size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
+        for (size_t i = 0; i < m_behaviours.size(); ++i) {
             Behaviour* b = m_behaviours[i];
-            if (b->m_active && b->m_created)
+            if (b->IsActive())
                 b->PhysicsStep();
         }
         m_time.inPhysicsStep = false;
@@ -141,16 +165,20 @@ void Engine::RegisterBehaviour(Behaviour* behaviour) {
 void Engine::RefreshBehaviour(Behaviour* b) {
     if (m_buildDepth > 0 && b->m_order >= m_buildStartOrder)
         return; // the build scope activates it when it closes
-    const bool shouldBeActive = !b->m_destroyed && b->m_enabled && b->m_object->ActiveInHierarchy();
+    if (b->m_destroyed)
+        return; // its removal at the end of the frame runs Disabled and Destroyed
+    const bool shouldBeActive = b->m_enabled && b->m_object->ActiveInHierarchy();
     if (shouldBeActive == b->m_active)
         return;
     if (shouldBeActive) {
         if (!b->m_created) {
             b->m_created = true;
             b->Created();
-            // Created may have deactivated the object or the behaviour itself.
-            if (b->m_destroyed || !b->m_enabled || !b->m_object->ActiveInHierarchy())
+            // Created may have deactivated or destroyed the object or the behaviour itself.
+            if (b->m_destroyed || !b->m_enabled || !b->m_object->ActiveInHierarchy()) {
+                StopSequences(b, nullptr);
                 return;
+            }
         }
         b->m_active = true;
         b->Enabled();
@@ -199,8 +227,6 @@ void Engine::Destroy(GameObject* object) {
     if (!object || object->m_destroyed)
         return;
     MarkDestroyed(object);
-    if (!m_inFrame && m_buildDepth == 0)
-        FlushDestroyed();
 }
 
 void Engine::MarkDestroyed(GameObject* object) {
@@ -216,44 +242,49 @@ void Engine::MarkDestroyed(GameObject* object) {
 }
 
 void Engine::FlushDestroyed() {
-    while (m_hasDestroyed) {
-        m_hasDestroyed = false;
-        // Hooks first (they may still look at their objects), then removal.
+    if (!m_hasDestroyed)
+        return;
+    // Hooks first, all of them, then removal: a Destroyed hook may destroy further objects (anywhere
+    // in the list), and none may be freed before its own hooks ran.
+    bool notified = true;
+    while (notified) {
+        notified = false;
         for (size_t i = 0; i < m_behaviours.size(); ++i) {
             Behaviour* b = m_behaviours[i];
-            if (!b->m_destroyed || !b->m_created)
+            if (!b->m_destroyed || b->m_destroyNotified)
                 continue;
+            b->m_destroyNotified = true;
+            notified = true;
             if (b->m_active) {
                 b->m_active = false;
                 b->Disabled();
             }
-            b->m_created = false; // Destroyed runs once
-            b->Destroyed();
+            if (b->m_created)
+                b->Destroyed();
         }
-        for (auto& [type, slot] : m_singletons)
-            if (slot && slot->m_destroyed)
-                slot = nullptr;
-        m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
-                                         [](const std::unique_ptr<SequenceSlot>& s) {
-                                             return s->owner->m_destroyed && !s->running;
-                                         }),
-                          m_sequences.end());
-        m_behaviours.erase(std::remove_if(m_behaviours.begin(), m_behaviours.end(),
-                                          [](Behaviour* b) { return b->m_destroyed; }),
-                           m_behaviours.end());
-        for (auto& object : m_objects) {
-            if (!object->m_destroyed)
-                continue;
-            GameObject* parent = object->m_parent;
-            if (parent && !parent->m_destroyed) {
-                auto& siblings = parent->m_children;
-                siblings.erase(std::remove(siblings.begin(), siblings.end(), object.get()), siblings.end());
-            }
-        }
-        m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
-                                       [](const std::unique_ptr<GameObject>& o) { return o->m_destroyed; }),
-                        m_objects.end());
     }
+    m_hasDestroyed = false;
+    for (auto& [type, slot] : m_singletons)
+        if (slot && slot->m_destroyed)
+            slot = nullptr;
+    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
+                                     [](const std::unique_ptr<SequenceSlot>& s) { return s->owner->m_destroyed; }),
+                      m_sequences.end());
+    m_behaviours.erase(std::remove_if(m_behaviours.begin(), m_behaviours.end(),
+                                      [](Behaviour* b) { return b->m_destroyed; }),
+                       m_behaviours.end());
+    for (auto& object : m_objects) {
+        if (!object->m_destroyed)
+            continue;
+        GameObject* parent = object->m_parent;
+        if (parent && !parent->m_destroyed) {
+            auto& siblings = parent->m_children;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), object.get()), siblings.end());
+        }
+    }
+    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
+                                   [](const std::unique_ptr<GameObject>& o) { return o->m_destroyed; }),
+                    m_objects.end());
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -298,7 +329,13 @@ GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* par
 
 void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { m_scenes[buildIndex] = std::move(builder); }
 
-void Engine::LoadScene(int buildIndex) { m_pendingScene = buildIndex; }
+void Engine::LoadScene(int buildIndex) {
+    if (!HasScene(buildIndex)) {
+        m_log.Write("no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    m_pendingScene = buildIndex;
+}
 
 void Engine::SetPhysicsFactory(PhysicsFactory factory) {
     m_physicsFactory = std::move(factory);
@@ -379,21 +416,35 @@ bool Engine::WaitIsOver(const SequenceWait& wait) const {
 }
 
 void Engine::StartSequence(Behaviour* owner, const std::string& name, Sequence sequence) {
-    if (!sequence.Valid() || owner->m_destroyed)
+    if (!sequence.Valid())
         return;
+    if (owner->m_destroyed || !owner->m_enabled || !owner->m_object->ActiveInHierarchy()) {
+        m_log.Write("sequence " + name + " not started: its behaviour is inactive");
+        return;
+    }
     auto slot = std::make_unique<SequenceSlot>();
     slot->owner = owner;
     slot->name = name;
     slot->sequence = std::move(sequence);
     SequenceSlot* raw = slot.get();
     m_sequences.push_back(std::move(slot));
-    auto handle = raw->sequence.handle();
-    handle.promise().engine = this;
-    raw->running = true;
-    handle.resume();
-    raw->running = false;
+    raw->sequence.handle().promise().engine = this;
+    ResumeSlot(*raw);
+}
+
+void Engine::ResumeSlot(SequenceSlot& slot) {
+    auto handle = slot.sequence.handle();
+    slot.running = true;
+    try {
+        handle.resume();
+    } catch (...) {
+        slot.running = false;
+        slot.stopped = true;
+        throw;
+    }
+    slot.running = false;
     if (handle.done())
-        raw->stopped = true;
+        slot.stopped = true;
 }
 
 void Engine::StopSequences(Behaviour* owner, const std::string* name) {
@@ -415,14 +466,8 @@ void Engine::ResumeSequences() {
         SequenceSlot* slot = m_sequences[i].get();
         if (slot->stopped || slot->running)
             continue;
-        auto handle = slot->sequence.handle();
-        if (!WaitIsOver(handle.promise().wait))
-            continue;
-        slot->running = true;
-        handle.resume();
-        slot->running = false;
-        if (handle.done())
-            slot->stopped = true;
+        if (WaitIsOver(slot->sequence.handle().promise().wait))
+            ResumeSlot(*slot);
     }
     m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
                                      [](const std::unique_ptr<SequenceSlot>& s) { return s->stopped && !s->running; }),

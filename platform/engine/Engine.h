@@ -21,8 +21,11 @@ namespace dk {
 struct SequenceSlot;
 
 struct EngineConfig {
-    std::string dataDir;   // persistent data folder; created when missing
-    std::string cacheDir;  // temporary cache folder; created when missing
+    // Persistent data and temporary cache folders, created when missing. Left empty, the engine makes
+    // a fresh folder under the system's temporary folder and removes it again when it is destroyed,
+    // so tests never share files by accident.
+    std::string dataDir;
+    std::string cacheDir;
     std::string assetsDir = DUNKAVOR_ASSETS_DIR;
     uint32_t seed = 1;
     int screenWidth = 720;
@@ -40,7 +43,13 @@ struct EngineConfig {
 // 5. EveryFrame of active behaviours, in creation order (those created this frame wait a frame);
 // 6. timed sequences whose wait is over resume (a wait never ends in the frame it began);
 // 7. destroyed objects are removed (Disabled, Destroyed), then a pending scene load happens: every
-//    object not marked to survive is destroyed, a fresh physics world is made and the builder runs.
+//    object not marked to survive is destroyed, a fresh physics world is made and the builder runs
+//    (Created and Enabled of the new objects run when the builder is done, in build order);
+// 8. afterFrame (the front end renders).
+//
+// Structural change is deferred: Destroy() makes an object and its behaviours inactive at once and
+// removes them at step 7 (of the current frame, or of the next one when called between frames), so a
+// hook can never pull its own object out from under itself.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -53,11 +62,13 @@ public:
     static Engine* Current();
     void MakeCurrent();
 
+    // One frame of realDt seconds of real time (clamped to [0, Time::kMaxDeltaTime]). Not re-entrant:
+    // a call from inside a frame is ignored and logged.
     void Frame(float realDt);
 
     // --- objects -------------------------------------------------------------------------------
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
-    void Destroy(GameObject* object); // deferred to the end of the frame
+    void Destroy(GameObject* object); // inactive at once, removed at the end of the frame
     void DontDestroyOnLoad(GameObject* object);
     // First active object with that name, in creation order.
     GameObject* Find(const std::string& name) const;
@@ -109,20 +120,26 @@ public:
 
     // --- singletons ------------------------------------------------------------------------------
     // The registered instance of T, else the first active T found, else a new object named
-    // objectName carrying a new T (marked to survive scene loads when survive is set).
+    // objectName carrying a new T (marked to survive scene loads when survive is set). A new instance
+    // is registered before its Created runs (so Created may use the accessor itself) and is made ready
+    // at once, even while a scene is being built.
     template <class T> T* Singleton(const std::string& objectName, bool survive) {
-        Behaviour*& slot = m_singletons[std::type_index(typeid(T))];
+        Behaviour*& slot = m_singletons[std::type_index(typeid(T))]; // map references stay valid
         if (slot && !slot->m_destroyed)
             return static_cast<T*>(slot);
-        T* found = FindObjectOfType<T>();
-        if (!found) {
-            GameObject* object = CreateObject(objectName);
-            if (survive)
-                DontDestroyOnLoad(object);
-            found = object->AddComponent<T>();
+        if (T* found = FindObjectOfType<T>()) {
+            slot = found;
+            return found;
         }
-        slot = found;
-        return found;
+        ImmediateBuild immediate(*this);
+        GameObject* object = CreateObject(objectName);
+        if (survive)
+            DontDestroyOnLoad(object);
+        object->SetActive(false);
+        T* created = object->AddComponent<T>();
+        slot = created;
+        object->SetActive(true);
+        return created;
     }
     template <class T> void RegisterSingleton(T* instance) { m_singletons[std::type_index(typeid(T))] = instance; }
     template <class T> T* RegisteredSingleton() const {
@@ -168,6 +185,26 @@ private:
     friend class Behaviour;
     friend class GameObject;
 
+    // Lifts an open build scope for a moment: objects made meanwhile get their hooks at once.
+    class ImmediateBuild {
+    public:
+        explicit ImmediateBuild(Engine& engine)
+            : m_engine(engine), m_depth(engine.m_buildDepth), m_start(engine.m_buildStartOrder) {
+            m_engine.m_buildDepth = 0;
+        }
+        ~ImmediateBuild() {
+            m_engine.m_buildDepth = m_depth;
+            m_engine.m_buildStartOrder = m_start;
+        }
+        ImmediateBuild(const ImmediateBuild&) = delete;
+        ImmediateBuild& operator=(const ImmediateBuild&) = delete;
+
+    private:
+        Engine& m_engine;
+        int m_depth;
+        unsigned long long m_start;
+    };
+
     void RegisterBehaviour(Behaviour* behaviour);
     void RefreshBehaviour(Behaviour* behaviour);
     void RefreshSubtree(GameObject* object);
@@ -183,6 +220,7 @@ private:
     void StopSequences(Behaviour* owner, const std::string* name);
     bool IsSequenceRunning(const Behaviour* owner, const std::string& name) const;
     bool WaitIsOver(const SequenceWait& wait) const;
+    void ResumeSlot(SequenceSlot& slot);
 
     EngineConfig m_config;
     Time m_time;
@@ -217,6 +255,7 @@ private:
     int m_pendingScene = -1;
     long long m_sceneLoads = 0;
     bool m_inFrame = false;
+    std::vector<std::string> m_throwawayFolders; // made for an empty dataDir/cacheDir; removed at the end
 };
 
 } // namespace dk

@@ -24,8 +24,11 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
-    if (parent == m_parent || parent == this)
+    if (parent == m_parent)
         return;
+    for (const GameObject* p = parent; p; p = p->m_parent)
+        if (p == this)
+            return; // under itself or its own subtree: the hierarchy would become a loop
     const glm::vec3 worldPos = m_transform.Position();
     const glm::quat worldRot = m_transform.Rotation();
     if (m_parent) {

@@ -34,6 +34,7 @@ public:
     GameObject* Parent() const { return m_parent; }
     const std::vector<GameObject*>& Children() const { return m_children; }
     // Re-parents the object; with keepWorld the world position and rotation stay as they were.
+    // Parenting an object under itself or one of its descendants is refused.
     void SetParent(GameObject* parent, bool keepWorld = false);
     // Direct child by name, or a path of names separated by "/".
     GameObject* FindChild(std::string_view path) const;

@@ -36,11 +36,23 @@ float WavLength(const std::string& file) {
 }
 } // namespace
 
-std::string Resources::Resolve(const std::string& path) const {
-    static constexpr const char* kExtensions[] = {".png", ".jpg", ".wav", ".ogg", ".ttf", ".txt", ""};
-    if (path.empty() || path.find("..") != std::string::npos)
+namespace {
+constexpr const char* kPictureExtensions[] = {".png", ".jpg", ".jpeg"};
+constexpr const char* kClipExtensions[] = {".wav", ".ogg"};
+constexpr const char* kAnyExtensions[] = {".png", ".jpg", ".jpeg", ".wav", ".ogg", ".ttf", ".txt", ""};
+
+// Resource paths are relative names inside the assets folder: no absolute paths, no "..".
+bool IsResourcePath(const std::string& path) {
+    return !path.empty() && path.front() != '/' && path.find("..") == std::string::npos &&
+           path.find('\0') == std::string::npos;
+}
+} // namespace
+
+template <size_t N>
+std::string Resources::ResolveWith(const std::string& path, const char* const (&extensions)[N]) const {
+    if (!IsResourcePath(path))
         return "";
-    for (const char* ext : kExtensions) {
+    for (const char* ext : extensions) {
         const std::filesystem::path file = std::filesystem::path(m_root) / (path + ext);
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec))
@@ -49,43 +61,51 @@ std::string Resources::Resolve(const std::string& path) const {
     return "";
 }
 
-void Resources::ReportMissing(const std::string& path) {
+std::string Resources::Resolve(const std::string& path) const { return ResolveWith(path, kAnyExtensions); }
+
+void Resources::ReportMissing(const std::string& path, const char* what) {
     if (m_missingReported.insert(path).second)
-        m_log.Write("missing resource: " + path);
+        m_log.Write(std::string(what) + path);
 }
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {
-    m_requested.insert(path);
     auto it = m_sprites.find(path);
     if (it != m_sprites.end())
         return it->second;
     auto sprite = std::make_shared<Sprite>();
     sprite->path = path;
-    const std::string file = Resolve(path);
-    DecodedImage image;
-    if (!file.empty() && DecodeImageFile(file, image)) {
-        sprite->width = image.width;
-        sprite->height = image.height;
-        sprite->rgba = std::move(image.rgba);
-    } else {
-        ReportMissing(path);
+    if (!path.empty()) { // an empty path is "no picture", nothing to report
+        m_requested.insert(path);
+        const std::string file = ResolveWith(path, kPictureExtensions);
+        DecodedImage image;
+        if (file.empty()) {
+            ReportMissing(path, "missing resource: ");
+        } else if (!DecodeImageFile(file, image)) {
+            ReportMissing(path, "unreadable picture: ");
+        } else {
+            sprite->width = image.width;
+            sprite->height = image.height;
+            sprite->rgba = std::move(image.rgba);
+        }
     }
     m_sprites[path] = sprite;
     return sprite;
 }
 
 std::shared_ptr<const AudioClip> Resources::LoadClip(const std::string& path) {
-    m_requested.insert(path);
     auto it = m_clips.find(path);
     if (it != m_clips.end())
         return it->second;
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
-    clip->filePath = Resolve(path);
-    if (clip->filePath.empty())
-        ReportMissing(path);
-    else
-        clip->length = WavLength(clip->filePath);
+    if (!path.empty()) {
+        m_requested.insert(path);
+        clip->filePath = ResolveWith(path, kClipExtensions);
+        if (clip->filePath.empty())
+            ReportMissing(path, "missing resource: ");
+        else
+            clip->length = WavLength(clip->filePath);
+    }
     m_clips[path] = clip;
     return clip;
 }

@@ -15,7 +15,7 @@ class GameObject;
 class Log;
 
 // A picture loaded by resource path. A missing or undecodable file gives an empty sprite (size 0)
-// that keeps its path, so the game goes on and the log says which one.
+// that keeps its path, so the game goes on and the log says which one (once per path).
 struct Sprite {
     std::string path;   // resource path as the game names it, without extension
     int width = 0;      // pixels
@@ -42,7 +42,9 @@ public:
     // Cached; every call with the same path returns the same sprite.
     std::shared_ptr<const Sprite> LoadSprite(const std::string& path);
     std::shared_ptr<const AudioClip> LoadClip(const std::string& path);
-    // The file that a resource path resolves to, or "" (tries .png, .jpg, .wav, .ogg, .ttf, .txt).
+    // The file that a resource path resolves to, or "" (tries .png, .jpg, .jpeg, .wav, .ogg, .ttf,
+    // .txt and the bare name). Pictures resolve only to picture files, clips only to sound files.
+    // Absolute paths and paths with ".." resolve to nothing.
     std::string Resolve(const std::string& path) const;
 
     using TemplateBuilder = std::function<GameObject*(Engine&, GameObject* parent)>;
@@ -55,7 +57,9 @@ public:
     const std::set<std::string>& Requested() const { return m_requested; }
 
 private:
-    void ReportMissing(const std::string& path);
+    template <size_t N>
+    std::string ResolveWith(const std::string& path, const char* const (&extensions)[N]) const;
+    void ReportMissing(const std::string& path, const char* what); // once per path
 
     std::string m_root;
     Log& m_log;

@@ -97,7 +97,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
     if (space == Space::World)
         SetPosition(Position() + delta);
     else
-        SetPosition(Position() + Rotation() * delta);
+        SetPosition(Position() + TransformDirection(delta));
 }
 
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -111,6 +111,12 @@ glm::vec3 Transform::LossyScale() const {
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(Rotation()) * world;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {

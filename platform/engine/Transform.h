@@ -42,6 +42,8 @@ public:
     glm::mat4 WorldMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const; // rotation only, no scale
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
 
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& rotation);

@@ -21,7 +21,7 @@ bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out) {
     int channels = 0;
     // Refuse absurd sizes before decoding: a tiny file can claim a huge picture.
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        static_cast<long long>(w) * h > 16384LL * 16384LL)
+        static_cast<long long>(w) * h > kMaxImagePixels)
         return false;
     stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels)

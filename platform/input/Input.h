@@ -17,13 +17,17 @@ struct Touch {
 // The first touch and the back key. A front end (or a test) states what the finger does for the
 // next frame; the engine samples it at the start of the frame, so everything in one frame (physics
 // steps included) sees the same touch.
+//
+// Between two samples the last statement wins. A frame without a statement carries the finger on:
+// a finger that is down becomes Stationary where it was, one that was Ended or Canceled is gone.
 class Input {
 public:
-    // The finger for the next frame. Phase Stationary/Moved is derived from the position when
-    // the caller says "down"; Began and Ended are delivered for exactly one frame each.
+    // The finger for the next frame, exactly as given.
     void SetTouch(TouchPhase phase, const glm::vec2& position);
     void ClearTouch(); // no finger from the next frame on
-    // Convenience for front ends: finger down (began or moved/stationary by position) or up.
+    // For front ends that see raw finger events: down gives Began the first time, then Moved or
+    // Stationary by position; up gives Ended. A press and release between two frames is kept as a
+    // tap: Began in the next frame, Ended in the one after.
     void SetFingerDown(const glm::vec2& position);
     void SetFingerUp(const glm::vec2& position);
     void PressBack() { m_backPending = true; }
@@ -32,15 +36,16 @@ public:
 
     int TouchCount() const { return m_hasTouch ? 1 : 0; }
     const Touch& GetTouch(int /*index*/) const { return m_touch; }
-    bool BackPressed() const { return m_backDown; } // true in the frame after PressBack
+    bool BackPressed() const { return m_backDown; } // true in the one frame after PressBack
 
 private:
-    bool m_pendingSet = false;
-    bool m_pendingHas = false;
+    bool m_pendingSet = false; // a statement for the next frame was made
+    bool m_pendingHas = false; // ... and it says a finger touches
     Touch m_pending;
+    bool m_endAfterPending = false; // a tap: Ended at m_endPosition follows the pending Began
+    glm::vec2 m_endPosition{0.0f};
     bool m_hasTouch = false;
     Touch m_touch;
-    bool m_fingerWasDown = false;
     bool m_backPending = false;
     bool m_backDown = false;
 };
