@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace dk {
+
+class Engine;
+
+// Scales a canvas with the screen. With ScaleWithScreenSize (the default) the canvas keeps the
+// reference resolution: the scale factor is 2^lerp(log2(W / refW), log2(H / refH), matchWidthOrHeight).
+// The factor is computed from the current screen size and reference resolution on every read, so a
+// changed reference resolution or a resized screen take effect at once.
+class CanvasScaler : public Behaviour {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{720.0f, 1280.0f}; // canvas units
+    float matchWidthOrHeight = 0.0f;                // 0 follows the width, 1 the height
+    float scaleFactor = 1.0f;                       // ConstantPixelSize only: pixels per canvas unit
+
+    // Screen pixels per canvas unit for a screen of the given size.
+    float ScaleFactorFor(const glm::vec2& screenPixels) const;
+};
+
+// The root of a UI tree, drawn over the whole screen after the 3D scene. Root canvases draw in
+// ascending sortOrder (creation order among equals); inside a canvas, elements draw in hierarchy order
+// (a parent before its children, later siblings on top). A canvas below another canvas is laid out and
+// drawn as part of the outer one; its own sortOrder is not used.
+class Canvas : public Behaviour {
+public:
+    int sortOrder = 0;
+
+    // Screen pixels per canvas unit: from the canvas scaler on this object, else 1.
+    float ScaleFactor() const;
+    glm::vec2 Size() const; // canvas units: screen size / ScaleFactor()
+    bool IsRoot() const;    // no canvas on any parent
+
+    // Active root canvases in drawing order.
+    static std::vector<Canvas*> RootCanvases(Engine& engine);
+};
+
+// Fades and locks a subtree: alpha multiplies the opacity of every graphic below it (groups nest by
+// multiplying); a non-interactable group makes its buttons unclickable; a group that does not block
+// raycasts lets clicks pass through its graphics.
+class CanvasGroup : public Behaviour {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+} // namespace dk
