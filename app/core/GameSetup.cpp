@@ -1,9 +1,11 @@
 #include "app/core/GameSetup.h"
+#include "state/game_state.h"
 
 namespace app {
 
 void RegisterGameOperations(dk::OperationRegistry& registry) {
     // One line per subsystem; each adds the public operations of its behaviour types.
+    RegisterStateOperations(registry);
     (void)registry;
 }
 

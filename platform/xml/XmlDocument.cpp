@@ -1,0 +1,93 @@
+#include "platform/xml/XmlDocument.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace dk {
+
+namespace {
+pugi::xml_node NodeOf(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
+} // namespace
+
+// --- XmlElement -------------------------------------------------------------------------------
+
+std::string XmlElement::Name() const { return m_node ? NodeOf(m_node).name() : ""; }
+
+XmlElement XmlElement::Child(std::string_view name) const {
+    if (!m_node)
+        return {};
+    const std::string key(name);
+    return XmlElement(NodeOf(m_node).child(key.c_str()).internal_object());
+}
+
+XmlElement XmlElement::AppendChild(std::string_view name) {
+    if (!m_node)
+        return {};
+    const std::string key(name);
+    return XmlElement(NodeOf(m_node).append_child(key.c_str()).internal_object());
+}
+
+std::string XmlElement::Text() const { return m_node ? NodeOf(m_node).text().get() : ""; }
+
+void XmlElement::SetText(std::string_view text) {
+    if (m_node)
+        NodeOf(m_node).text().set(std::string(text).c_str());
+}
+
+// --- XmlDocument ------------------------------------------------------------------------------
+
+XmlDocument::XmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+bool XmlDocument::Parse(std::string_view bytes, std::string* error) {
+    m_doc->reset();
+    // The declaration is kept so that rewriting a document keeps it as it was.
+    const pugi::xml_parse_result result =
+        m_doc->load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration);
+    if (!result) {
+        if (error)
+            *error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+        m_doc->reset();
+        return false;
+    }
+    if (!m_doc->document_element()) {
+        if (error)
+            *error = "no root element";
+        m_doc->reset();
+        return false;
+    }
+    return true;
+}
+
+void XmlDocument::Reset(std::string_view version, std::string_view encoding, std::string_view standalone) {
+    m_doc->reset();
+    pugi::xml_node decl = m_doc->append_child(pugi::node_declaration);
+    decl.append_attribute("version") = std::string(version).c_str();
+    decl.append_attribute("encoding") = std::string(encoding).c_str();
+    decl.append_attribute("standalone") = std::string(standalone).c_str();
+}
+
+XmlElement XmlDocument::AppendRoot(std::string_view name) {
+    const std::string key(name);
+    return XmlElement(m_doc->append_child(key.c_str()).internal_object());
+}
+
+XmlElement XmlDocument::SelectElement(std::string_view path) const {
+    try {
+        const pugi::xpath_node match = m_doc->select_node(std::string(path).c_str());
+        return XmlElement(match.node().type() == pugi::node_element ? match.node().internal_object() : nullptr);
+    } catch (const pugi::xpath_exception&) {
+        return {}; // not a path of element names
+    }
+}
+
+std::string XmlDocument::ToText() const {
+    std::ostringstream out;
+    m_doc->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+} // namespace dk

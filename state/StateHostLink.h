@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace dk {
+class Engine;
+}
+class hDataManager;
+
+// Every call of the game state into the host, in one place. They go straight to the engine's host
+// for now; the host bridge (hNetworkMessage) takes them over by changing only these bodies.
+namespace StateHostLink {
+
+// A new game's device identifier: sets uuid, and shortUUID when the identifier has a fifth "-" group
+// (hNetworkMessage.GetUUID).
+void FetchDeviceUuid(hDataManager& record);
+
+// Hands the cloud-save text to the host's activity method "mySavedGameSave".
+void SendCloudSave(dk::Engine& engine, const std::string& text);
+
+// Makes sure the host bridge exists from here on (hNetworkMessage.getInstance, then CreateObject).
+void TouchBridge(dk::Engine& engine);
+
+} // namespace StateHostLink

@@ -1,0 +1,334 @@
+#include "state/hDataManager.h"
+
+#include "platform/engine/Engine.h"
+#include "state/CloudSave.h"
+#include "state/DurableFile.h"
+#include "state/SaveFile.h"
+#include "state/StateHostLink.h"
+#include "state/ValueText.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+// Diamond-pack product codes of the in-app store, by index.
+constexpr std::array<std::string_view, 6> kProductCodes = {
+    "dunkavor_gold_2000",  "dunkavor_gold_5000",  "dunkavor_gold_10000",
+    "dunkavor_gold_20000", "dunkavor_gold_50000", "dunkavor_gold_100000",
+};
+
+constexpr int kGiftWaitSeconds = 600;        // ten minutes from the last receipt
+constexpr int kEventSeconds = 30 * 60;        // length of a double-coin event
+constexpr int kEventReviewCount = 50;         // plays needed before events start
+constexpr int kEventChanceInTen = 3;          // chance of a new event at a load
+
+// Day of the month counted in seconds, as the gift rule compares moments (month and year left out).
+int64_t DaySeconds(int64_t day, int64_t hour, int64_t minute, int64_t second) {
+    return day * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A stored moment that names a real date and time (years 1 to 9999).
+bool IsRealMoment(const dk::DateTime& t) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12)
+        return false;
+    const int days = kDays[t.month - 1] + (t.month == 2 && IsLeapYear(t.year) ? 1 : 0);
+    return t.day >= 1 && t.day <= days && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+           t.second >= 0 && t.second <= 59;
+}
+
+} // namespace
+
+hDataManager::hDataManager() : sInappCodeList(kProductCodes.begin(), kProductCodes.end()) {}
+
+hDataManager* hDataManager::getInstance() {
+    dk::Engine* engine = dk::Engine::Current();
+    return engine ? engine->Singleton<hDataManager>("hDataManager", true) : nullptr;
+}
+
+void hDataManager::Created() {
+    const dk::DateTime now = engine().clock().Now();
+    isFirstUse = false;
+    fLeftTime = 0.0f;
+    iEveryDay = 0;
+    iRecentYear = now.year;
+    iRecentMonth = now.month;
+    iRecentDay = now.day;
+    bIsEventTime = false;
+    iEventTimeLeft_min = 0;
+    iEventTimeLeft_sec = 0;
+    bIsGiftTime = false;
+    iGiftTime_min = 0;
+    iGiftTime_sec = 0;
+    // Before any receipt the gift moment lies far ahead: 3000-01-01 00:00:00.
+    iGiftRecv_Year = 3000;
+    iGiftRecv_Month = 1;
+    iGiftRecv_Day = 1;
+    iGiftRecv_hour = 0;
+    iGiftRecv_min = 0;
+    iGiftRecv_sec = 0;
+    iSaveScore = 0;
+    fRimSpeed = 0.4f;
+    iOpenStage = 1;
+    iStageOneMaxScore = iStageTwoMaxScore = iStageThreeMaxScore = 0;
+    iStageFourMaxScore = iStageFiveMaxScore = iStageSixMaxScore = 0;
+    iMultiTotalCount = 0;
+    uuid.clear();
+    shortUUID.clear();
+    bIsAI = false;
+    iEnemyScore = 0;
+    btOppIcon.clear();
+    btMyIcon.clear();
+    bMyIconLoad = false;
+    bOppIconLoad = false;
+    isMultiConnect = false;
+    bMultiIsFirst = true;
+    bIsOppNationRecv = false;
+    bIsRewardADLoad = false;
+    bIsAgree = false;
+    bIsFirst = true;
+    bIsCross = false;
+    bIsGoogleSign = false;
+    sNation.clear();
+    iLanguageCode = 0;
+    sInappList.clear();
+    continueCost = 100;
+    continueTime = 1.0f;
+    iMainMenuTapCount = 0;
+    bIsFirstStart = false;
+    bIsSound = true;
+    isLoad = false;
+    iSaveCount = 1;
+    versionName = "1.0.0";
+
+    engine().RegisterSingleton(this);
+    engine().DontDestroyOnLoad(&gameObject());
+    _fullPath = engine().paths().persistentDataPath + SaveFile::kFileName;
+    bIsYoutube = engine().random().Range(0, 2) == 0;
+    LoadData();
+    StateHostLink::TouchBridge(engine());
+}
+
+void hDataManager::FirstFrame() {
+    bHighScoreNew = false;
+    bMultiReStart = false;
+    bIsPopup = false;
+    bTimeCountStart = false;
+    iStageLevel = 0;
+    iGoalCount = 0;
+    diaContinueCount = 0;
+    iUUIDRewardDiaNum = 0;
+    iDestroyBallNum = 0;
+    iDestroyBallNum2 = 0;
+    iPurposeScore = 0;
+    iStageKind = 0;
+    iOppBallUp = 0;
+    iOppRimUp = 0;
+    iOppBonusUp = 0;
+    iOppMultiWinRate = 0;
+    engine().screen().sleepTimeout = -1; // never dim or sleep while the game runs
+}
+
+void hDataManager::CreateObject() {}
+
+// --- save file --------------------------------------------------------------------------------
+
+void hDataManager::SaveData() {
+    if (_fullPath.empty()) {
+        engine().log().Write("SaveData: the game state has no save path yet");
+        return;
+    }
+    std::string existing, error;
+    if (ReadWholeFile(_fullPath, existing, &error) == FileReadResult::Failed)
+        engine().log().Write("SaveData: " + error + "; writing a new file");
+    const std::string text = SaveFile::Compose(existing, *this);
+    if (!WriteFileAtomically(_fullPath, text, &error))
+        engine().log().Write("SaveData: " + error);
+    if (bIsGoogleSign)
+        GooSavedGame();
+}
+
+namespace {
+
+// New-game values of the fields the save file stores (the gift receipt and uuid have none).
+void SetNewGameSavedValues(hDataManager& r, const dk::DateTime& now, int32_t& saveCount) {
+    r.iDiamond = 100;
+    r.iCoin = 1000;
+    r.iStageOneMaxScore = r.iStageTwoMaxScore = r.iStageThreeMaxScore = 0;
+    r.iStageFourMaxScore = r.iStageFiveMaxScore = r.iStageSixMaxScore = 0;
+    r.iToTalCleanShot = 0;
+    r.iMultiPlayWinCount = 0;
+    r.iMultiTotalCount = 0;
+    r.bIsAgree = false;
+    r.iBallNumUP = r.iRimSizeUP = r.iBonusCoinUP = 0;
+    r.iOpenStage = 1;
+    r.iEveryDay = 1;
+    r.iRecentDay = 0;
+    r.iMaxCoin = 300;
+    r.iRecentMonth = now.month;
+    r.iRecentYear = now.year;
+    r.iReviewCount = 0;
+    r.bIsSound = true;
+    // The last event "ended" long ago: 2000-01-01 01:01:01.
+    r.iEventEnd_Year = 2000;
+    r.iEventEnd_Month = r.iEventEnd_Day = r.iEventEnd_hour = r.iEventEnd_min = r.iEventEnd_sec = 1;
+    saveCount = 1;
+}
+
+} // namespace
+
+void hDataManager::LoadData() {
+    if (isLoad)
+        return;
+    isLoad = true;
+
+    const dk::DateTime now = engine().clock().Now();
+    std::string bytes, error;
+    const FileReadResult read = ReadWholeFile(_fullPath, bytes, &error);
+    if (read == FileReadResult::Missing) {
+        isFirstUse = true;
+        SetNewGameSavedValues(*this, now, iSaveCount);
+        uuid.clear();
+        bIsGiftTime = false;
+        bIsEventTime = false;
+        iGiftTime_min = 5;
+        iGiftTime_sec = 0;
+        iEventTimeLeft_min = 30;
+        iEventTimeLeft_sec = 0;
+        StateHostLink::FetchDeviceUuid(*this);
+        SaveData(); // the first file, with the count 1
+        iSaveCount = 2;
+        return;
+    }
+    if (read == FileReadResult::Failed)
+        engine().log().Write("LoadData: " + error);
+
+    // A file that exists is an existing game, whole or not: whatever does not read takes its
+    // new-game value, and the original is kept beside the save so that nothing is lost.
+    SetNewGameSavedValues(*this, now, iSaveCount);
+    const SaveFileReport report = SaveFile::Read(bytes, *this);
+    if (!report.Complete()) {
+        engine().log().Write("LoadData: " + _fullPath + ": " + report.Describe() +
+                             "; those take their new-game values");
+        if (read == FileReadResult::Ok) {
+            const std::string copy = _fullPath + SaveFile::kDamagedSuffix;
+            if (WriteFileAtomically(copy, bytes, &error))
+                engine().log().Write("LoadData: the original is kept as " + copy);
+            else
+                engine().log().Write("LoadData: could not keep the original: " + error);
+        }
+    }
+    const bool uuidRead = report.documentReadable &&
+                          std::find(report.missing.begin(), report.missing.end(), "uuid") == report.missing.end();
+    if (uuidRead)
+        FifthDashGroup(uuid, shortUUID);
+    else
+        StateHostLink::FetchDeviceUuid(*this);
+
+    // Gift state: still counting only for a receipt of this month, not older than yesterday, and less
+    // than ten minutes ago, counted by day of the month.
+    const int64_t nowSeconds = DaySeconds(now.day, now.hour, now.minute, now.second);
+    const int64_t recvSeconds = DaySeconds(iGiftRecv_Day, iGiftRecv_hour, iGiftRecv_min, iGiftRecv_sec);
+    if (iGiftRecv_Year == now.year && iGiftRecv_Month == now.month && iGiftRecv_Day > now.day - 2 &&
+        nowSeconds < recvSeconds + kGiftWaitSeconds) {
+        const int64_t elapsed = nowSeconds - recvSeconds;
+        bIsGiftTime = false;
+        iGiftTime_min = static_cast<int32_t>(elapsed / 60);
+        iGiftTime_sec = static_cast<int32_t>(elapsed % 60);
+    } else {
+        bIsGiftTime = true;
+        iGiftTime_min = 10;
+        iGiftTime_sec = 0;
+    }
+
+    // Every element is read before the event is decided: a save made by a new event must write the
+    // stored sound setting and the stored generation, not their defaults.
+    const int32_t count = iSaveCount;
+    DoubleEventTimeCompare();
+    iSaveCount = count + 1;
+}
+
+// --- cloud save -------------------------------------------------------------------------------
+
+void hDataManager::GooSavedGame() { StateHostLink::SendCloudSave(engine(), CloudSave::Compose(*this)); }
+
+void hDataManager::NativeLoadData(const std::string& data) {
+    CloudSave::Values values{};
+    std::string reason;
+    if (!CloudSave::Parse(data, values, reason)) {
+        engine().log().Write("NativeLoadData: cloud text ignored: " + reason);
+        return;
+    }
+    if (values[CloudSave::kSaveCountIndex] < iSaveCount)
+        return; // the local state is newer
+    CloudSave::TakeOver(values, *this);
+    SaveData();
+}
+
+// --- gift and event -----------------------------------------------------------------------------
+
+void hDataManager::SaveGiftRecvTime() {
+    const dk::DateTime now = engine().clock().Now();
+    iGiftRecv_Year = now.year;
+    iGiftRecv_Month = now.month;
+    iGiftRecv_Day = now.day;
+    iGiftRecv_hour = now.hour;
+    iGiftRecv_min = now.minute;
+    iGiftRecv_sec = now.second;
+}
+
+void hDataManager::DoubleEventTimeCompare() {
+    if (iReviewCount < kEventReviewCount) {
+        bIsEventTime = false;
+        return;
+    }
+    const dk::DateTime now = engine().clock().Now();
+    const dk::DateTime end{iEventEnd_Year, iEventEnd_Month, iEventEnd_Day, iEventEnd_hour, iEventEnd_min,
+                           iEventEnd_sec};
+    // An end that names no real moment counts as an event long over.
+    if (IsRealMoment(end) && now.ToSeconds() <= end.ToSeconds()) {
+        bIsEventTime = true;
+        return;
+    }
+    if (engine().random().Range(1, 11) > kEventChanceInTen) {
+        bIsEventTime = false;
+        return;
+    }
+    const dk::DateTime newEnd = dk::DateTime::FromSeconds(now.ToSeconds() + kEventSeconds);
+    iEventEnd_Year = newEnd.year;
+    iEventEnd_Month = newEnd.month;
+    iEventEnd_Day = newEnd.day;
+    iEventEnd_hour = newEnd.hour;
+    iEventEnd_min = newEnd.minute;
+    iEventEnd_sec = newEnd.second;
+    bIsEventTime = true;
+    SaveData();
+}
+
+// --- amounts -------------------------------------------------------------------------------------
+
+std::string hDataManager::MakeCommaNum(int64_t num) {
+    const std::string plain = std::to_string(num);
+    const size_t digitsFrom = num < 0 ? 1 : 0; // the sign is never followed by a separator
+    std::string reversed;
+    size_t copied = 0;
+    for (size_t i = plain.size(); i-- > digitsFrom;) {
+        if (copied > 0 && copied % 3 == 0)
+            reversed += ',';
+        reversed += plain[i];
+        ++copied;
+    }
+    if (digitsFrom)
+        reversed += '-';
+    return std::string(reversed.rbegin(), reversed.rend());
+}
+
+std::string hDataManager::RemoveCommaNum(const std::string& commaNum) {
+    std::string out;
+    std::copy_if(commaNum.begin(), commaNum.end(), std::back_inserter(out), [](char c) { return c != ','; });
+    return out;
+}
