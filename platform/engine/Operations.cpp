@@ -92,6 +92,16 @@ int OperationRegistry::CallOnObject(GameObject& object, const std::string& name,
     return calls;
 }
 
+Behaviour* OperationRegistry::FindActive(Engine& engine, const std::string& type) const {
+    auto t = m_types.find(type);
+    if (t == m_types.end())
+        return nullptr;
+    for (Behaviour* b : engine.AllBehaviours())
+        if (b->IsActive() && t->second.isType(*b))
+            return b;
+    return nullptr;
+}
+
 int OperationRegistry::CallOnObjectNamed(Engine& engine, const std::string& objectName, const std::string& name,
                                          const std::string& arg) const {
     GameObject* object = engine.Find(objectName);

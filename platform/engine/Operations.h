@@ -54,6 +54,10 @@ public:
     int CallOnObjectNamed(Engine& engine, const std::string& objectName, const std::string& name,
                           const std::string& arg) const;
 
+    // The first active behaviour of the named type, or null: lets game code find a behaviour whose
+    // class it does not include (a display of another scene, say) and call its operations.
+    Behaviour* FindActive(Engine& engine, const std::string& type) const;
+
     bool HasType(const std::string& type) const { return m_types.count(type) != 0; }
     const Operation* Find(const std::string& type, const std::string& name) const;
     std::vector<std::string> TypeNames() const;
