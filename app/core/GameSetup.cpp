@@ -1,4 +1,5 @@
 #include "app/core/GameSetup.h"
+#include "platform/ui/UiOperations.h"
 #include "state/game_state.h"
 
 namespace app {
@@ -6,6 +7,7 @@ namespace app {
 void RegisterGameOperations(dk::OperationRegistry& registry) {
     // One line per subsystem; each adds the public operations of its behaviour types.
     RegisterStateOperations(registry);
+    dk::RegisterUiOperations(registry);
     (void)registry;
 }
 

@@ -92,7 +92,8 @@ public:
     // --- playback -------------------------------------------------------------------------------
     // Switches to the state at once and plays it from normalizedTime (0 = its start), calling the exit
     // and enter callbacks even when it is the current state. An unknown state is logged and ignored.
-    void Play(const std::string& state, float normalizedTime = 0.0f);
+    void Play(const std::string& state) { Play(state, 0.0f); }
+    void Play(const std::string& state, float normalizedTime);
     const std::string& CurrentStateName();
     // Time in the current state divided by its length; grows past 1 (loops, or a held last pose).
     float NormalizedTime();

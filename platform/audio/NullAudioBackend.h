@@ -3,6 +3,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/Time.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct AudioPlayRecord {
 // never playing.
 class NullAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kMaxRecords = 4096; // long headless runs keep only the latest plays
+
     explicit NullAudioBackend(const Time& time) : m_time(time) {}
 
     VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) override;
@@ -36,13 +39,15 @@ public:
     void SetMute(VoiceId voice, bool mute) override;
 
     // --- queries for tests ------------------------------------------------------------------------
-    const std::vector<AudioPlayRecord>& Plays() const { return m_plays; }
+    // The most recent plays, oldest first (at most kMaxRecords).
+    const std::deque<AudioPlayRecord>& Plays() const { return m_plays; }
     int PlayCount(const std::string& clipPath) const;
     const AudioPlayRecord* LastPlay() const { return m_plays.empty() ? nullptr : &m_plays.back(); }
     // Paths of the clips playing now, in the order they started.
     std::vector<std::string> PlayingClips() const;
     bool IsClipPlaying(const std::string& clipPath) const;
-    // Current volume and mute flag of a voice (as last set); false when the voice is unknown.
+    // Current volume and mute flag of a voice (as last set); false when the voice is unknown or has
+    // finished (finished voices are forgotten at the next Play).
     bool VoiceState(VoiceId voice, float& volume, bool& mute) const;
     void ClearRecords() { m_plays.clear(); }
 
@@ -54,11 +59,12 @@ private:
         bool stopped = false;
     };
     bool Playing(const Voice& voice) const;
+    void ForgetFinishedVoices();
 
     const Time& m_time;
     VoiceId m_nextVoice = 1;
     std::map<VoiceId, Voice> m_voices;
-    std::vector<AudioPlayRecord> m_plays;
+    std::deque<AudioPlayRecord> m_plays;
 };
 
 // The engine's backend as a NullAudioBackend, or null when another backend is installed.

@@ -4,7 +4,8 @@ namespace dk {
 
 class OperationRegistry;
 
-// Operations of the UI components reachable by name (console scripts, scene data).
+// Operations of the UI, audio and animation components reachable by name (console scripts, buttons
+// bound by scene data): Image, AudioSource, Animator, OneShotAnimation.
 void RegisterUiOperations(OperationRegistry& registry);
 
 } // namespace dk

@@ -1,0 +1,86 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+#include <algorithm>
+
+namespace dk {
+
+void AudioSource::SetVolume(float volume) {
+    m_volume = std::clamp(volume, 0.0f, 1.0f);
+    if (m_voice)
+        AudioOf(engine()).SetVolume(m_voice, m_volume);
+}
+
+void AudioSource::SetMute(bool mute) {
+    m_mute = mute;
+    ForEachVoice([mute](AudioBackend& backend, VoiceId voice) { backend.SetMute(voice, mute); });
+}
+
+void AudioSource::SetClip(const std::string& path) {
+    clip = path.empty() ? nullptr : engine().resources().LoadClip(path);
+}
+
+std::string AudioSource::ClipPath() const { return clip ? clip->path : std::string(); }
+
+void AudioSource::Play() {
+    if (!IsActive()) {
+        engine().log().Write("audio source " + gameObject().Name() + ": cannot play while inactive");
+        return;
+    }
+    AudioBackend& backend = AudioOf(engine());
+    if (m_voice)
+        backend.Stop(m_voice);
+    m_voice = clip ? backend.Play(clip, VoiceSettings{m_volume, loop, m_mute}) : 0;
+}
+
+void AudioSource::Stop() {
+    if (m_voice)
+        AudioOf(engine()).Stop(m_voice);
+    m_voice = 0;
+}
+
+bool AudioSource::IsPlaying() const { return m_voice != 0 && AudioOf(engine()).IsPlaying(m_voice); }
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+    if (!oneShot)
+        return;
+    if (!IsActive()) {
+        engine().log().Write("audio source " + gameObject().Name() + ": cannot play while inactive");
+        return;
+    }
+    AudioBackend& backend = AudioOf(engine());
+    // Keep only the one-shots still sounding, so the list stays short.
+    std::erase_if(m_oneShots, [&backend](VoiceId voice) { return !backend.IsPlaying(voice); });
+    const float volume = std::clamp(m_volume * volumeScale, 0.0f, 1.0f);
+    if (const VoiceId voice = backend.Play(std::move(oneShot), VoiceSettings{volume, false, m_mute}))
+        m_oneShots.push_back(voice);
+}
+
+void AudioSource::Enabled() {
+    if (playOnAwake)
+        Play();
+}
+
+void AudioSource::Disabled() { StopAll(); }
+
+void AudioSource::Destroyed() { StopAll(); }
+
+void AudioSource::StopAll() {
+    ForEachVoice([](AudioBackend& backend, VoiceId voice) { backend.Stop(voice); });
+    m_voice = 0;
+    m_oneShots.clear();
+}
+
+void AudioSource::ForEachVoice(const std::function<void(AudioBackend&, VoiceId)>& action) {
+    if (!m_voice && m_oneShots.empty())
+        return;
+    AudioBackend& backend = AudioOf(engine());
+    if (m_voice)
+        action(backend, m_voice);
+    for (VoiceId voice : m_oneShots)
+        action(backend, voice);
+}
+
+} // namespace dk
