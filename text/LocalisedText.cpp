@@ -15,7 +15,11 @@ bool SetLocalisedText(dk::Text* text, const lang::Message& message, int language
     return true;
 }
 
-int CurrentLanguageIndex() { return hDataManager::getInstance()->iLanguageCode; }
+int CurrentLanguageIndex() {
+    // Without a game state (no engine on this thread) there is no language: leave the scene as it is.
+    hDataManager* state = hDataManager::getInstance();
+    return state ? state->iLanguageCode : -1;
+}
 
 void LocalisedText::FirstFrame() {
     text = gameObject().GetComponent<dk::Text>();

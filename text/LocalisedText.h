@@ -12,7 +12,7 @@ class Text;
 // element) leaves the text as the scene has it. Returns whether it wrote.
 bool SetLocalisedText(dk::Text* text, const lang::Message& message, int languageIndex);
 
-// The language index the game state holds now (hDataManager.iLanguageCode).
+// The language index the game state holds now (hDataManager.iLanguageCode); -1 without an engine.
 int CurrentLanguageIndex();
 
 // A text element that shows one fixed message in the player's language. It writes the text once, on
