@@ -10,6 +10,8 @@ Behaviour::~Behaviour() = default;
 Transform& Behaviour::transform() const { return m_object->transform(); }
 Engine& Behaviour::engine() const { return m_object->engine(); }
 
+bool Behaviour::IsActiveAndEnabled() const { return !m_destroyed && m_enabled && m_object && m_object->ActiveInHierarchy(); }
+
 void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled)
         return;

@@ -40,7 +40,12 @@ public:
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy, and not destroyed.
+    // Hooks run only while this holds (the behaviour has had its Enabled and no Disabled since).
     bool IsActive() const { return m_active && !m_destroyed; }
+    // Enabled, on an object that is active in the hierarchy, and not destroyed, whether or not its
+    // Enabled has run yet (objects of a scene still being built, a behaviour inside its Created).
+    // Searches by type use this, so a Created hook finds its own and its scene's behaviours.
+    bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return m_destroyed; }
 
     // Timed sequences, by name. Starting runs the body up to its first wait; a behaviour that is

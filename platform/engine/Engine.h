@@ -74,10 +74,10 @@ public:
     GameObject* Find(const std::string& name) const;
     // First object with that name, active or not.
     GameObject* FindIncludingInactive(const std::string& name) const;
-    // First active behaviour of type T, in creation order.
+    // First active behaviour of type T (Behaviour::IsActiveAndEnabled), in creation order.
     template <class T> T* FindObjectOfType() const {
         for (Behaviour* b : m_behaviours)
-            if (b->IsActive())
+            if (b->IsActiveAndEnabled())
                 if (auto* t = dynamic_cast<T*>(b))
                     return t;
         return nullptr;
@@ -85,7 +85,7 @@ public:
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (Behaviour* b : m_behaviours)
-            if (b->IsActive())
+            if (b->IsActiveAndEnabled())
                 if (auto* t = dynamic_cast<T*>(b))
                     out.push_back(t);
         return out;

@@ -61,12 +61,11 @@ bool OperationRegistry::CallOnType(Engine& engine, const std::string& type, cons
         return fail("type " + type + " has no operation " + name);
     if (!ArgumentFits(op->second.kind, arg))
         return fail("argument '" + arg + "' does not fit " + type + "." + name);
-    for (Behaviour* b : engine.AllBehaviours())
-        if (b->IsActive() && t->second.isType(*b)) {
-            op->second.invoke(*b, arg);
-            return true;
-        }
-    return fail("no active " + type);
+    Behaviour* target = FindActive(engine, type);
+    if (!target)
+        return fail("no active " + type);
+    op->second.invoke(*target, arg);
+    return true;
 }
 
 int OperationRegistry::CallOnObject(GameObject& object, const std::string& name, const std::string& arg) const {
@@ -76,7 +75,7 @@ int OperationRegistry::CallOnObject(GameObject& object, const std::string& name,
     for (const auto& b : object.Behaviours())
         behaviours.push_back(b.get());
     for (Behaviour* b : behaviours) {
-        if (!b->IsActive())
+        if (!b->IsActiveAndEnabled())
             continue;
         for (const auto& [type, entry] : m_types) {
             auto op = entry.operations.find(name);
@@ -97,7 +96,7 @@ Behaviour* OperationRegistry::FindActive(Engine& engine, const std::string& type
     if (t == m_types.end())
         return nullptr;
     for (Behaviour* b : engine.AllBehaviours())
-        if (b->IsActive() && t->second.isType(*b))
+        if (b->IsActiveAndEnabled() && t->second.isType(*b))
             return b;
     return nullptr;
 }
