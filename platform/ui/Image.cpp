@@ -25,7 +25,8 @@ void Image::SetNativeSize() {
 float Image::ClampedFill() const { return std::clamp(fillAmount, 0.0f, 1.0f); }
 
 Image::Quad Image::FilledQuad(const Rect& rect) const {
-    Quad quad{rect, {}};
+    Quad quad;
+    quad.rect = rect;
     if (type != Type::Filled || fillMethod == FillMethod::Radial360)
         return quad;
     const float fill = ClampedFill();
