@@ -1,12 +1,14 @@
 #include "app/core/GameSetup.h"
 #include "platform/ui/UiOperations.h"
 #include "state/game_state.h"
+#include "versus/hNetworkMessage.h"
 
 namespace app {
 
 void RegisterGameOperations(dk::OperationRegistry& registry) {
     // One line per subsystem; each adds the public operations of its behaviour types.
     RegisterStateOperations(registry);
+    RegisterVersusHostOperations(registry);
     dk::RegisterUiOperations(registry);
     (void)registry;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace dk {
@@ -9,6 +10,10 @@ class Engine;
 // The host: the app's platform side (sign-in, leaderboards, cloud save, matchmaking ...). The game
 // calls it with one text; the host answers by calling game operations by object name and method
 // name with one text, always delivered on the game thread through DeliverHostCallback.
+//
+// Every call below is made on the game thread and is synchronous. Implementations: NullHost (takes
+// everything, answers nothing), RecordingHost (tests and the console), DesktopHost (the desktop
+// game's embedded platform side), JniHost (the Java side of an Android app).
 class Host {
 public:
     virtual ~Host() = default;
@@ -16,7 +21,21 @@ public:
     virtual void CallActivity(const std::string& method, const std::string& text) = 0;
     // Methods of the host's app class that answer with text: "getDeviceUuid", "getMyIconSavePath".
     virtual std::string CallApp(const std::string& method) = 0;
+    // Methods of the host's app class that take one text and answer nothing: "getMyIconSavePath".
+    virtual void CallAppWithText(const std::string& method, const std::string& text) {
+        (void)method;
+        (void)text;
+    }
 };
+
+// The host methods the game calls, by the names the platform side declares.
+namespace host_method {
+inline constexpr const char* kGetCSMessage = "GetCSMessage";             // activity: every message text
+inline constexpr const char* kGetGoldLeaderboard = "GetGoldLeaderboard"; // activity: a coin total
+inline constexpr const char* kMySavedGameSave = "mySavedGameSave";       // activity: the cloud-save text
+inline constexpr const char* kGetDeviceUuid = "getDeviceUuid";           // app class: () -> identifier
+inline constexpr const char* kGetMyIconSavePath = "getMyIconSavePath";   // app class: (data folder)
+} // namespace host_method
 
 // A host that takes every call and answers nothing (tests and builds without a platform side).
 class NullHost : public Host {
@@ -30,6 +49,18 @@ public:
 void DeliverHostCallback(Engine& engine, const std::string& objectName, const std::string& method,
                          const std::string& text);
 
+// The same for a callback addressed to a behaviour type rather than an object name (the first active
+// behaviour of `typeName`), for receivers whose object the scene names freely. Safe from any thread.
+void DeliverHostCallbackToType(Engine& engine, const std::string& typeName, const std::string& method,
+                               const std::string& text);
+
+// Runs a host callback now, on the calling (game) thread: what the mailbox work of
+// DeliverHostCallback does. Returns how many behaviours received it; logs a line when none did.
+int RunHostCallback(Engine& engine, const std::string& objectName, const std::string& method,
+                    const std::string& text);
+
+// Installs `host` as the engine's host (the service HostOf finds).
+void InstallHost(Engine& engine, std::shared_ptr<Host> host);
 // The engine's host, or a shared NullHost when none was installed.
 Host& HostOf(Engine& engine);
 

@@ -1,0 +1,67 @@
+#include "platform/host/RecordingHost.h"
+
+#include "platform/engine/Engine.h"
+
+namespace dk {
+
+RecordingHost::RecordingHost(std::shared_ptr<Host> inner) : m_inner(std::move(inner)) {
+    answers[host_method::kGetDeviceUuid] = "00000000-0000-4000-8000-000000000001";
+}
+
+void RecordingHost::Record(HostCall call) {
+    m_calls.push_back(std::move(call));
+    if (onCall) {
+        const HostCall copy = m_calls.back(); // onCall may make further calls
+        onCall(copy);
+    }
+}
+
+void RecordingHost::CallActivity(const std::string& method, const std::string& text) {
+    if (m_inner)
+        m_inner->CallActivity(method, text);
+    Record({HostCall::Target::Activity, method, text});
+}
+
+std::string RecordingHost::CallApp(const std::string& method) {
+    std::string answer;
+    if (m_inner) {
+        answer = m_inner->CallApp(method);
+    } else {
+        auto it = answers.find(method);
+        if (it != answers.end())
+            answer = it->second;
+    }
+    Record({HostCall::Target::App, method, ""});
+    return answer;
+}
+
+void RecordingHost::CallAppWithText(const std::string& method, const std::string& text) {
+    if (m_inner)
+        m_inner->CallAppWithText(method, text);
+    Record({HostCall::Target::App, method, text});
+}
+
+std::vector<std::string> RecordingHost::Messages() const {
+    std::vector<std::string> texts;
+    for (const HostCall& call : m_calls)
+        if (call.target == HostCall::Target::Activity && call.method == host_method::kGetCSMessage)
+            texts.push_back(call.text);
+    return texts;
+}
+
+std::vector<std::string> RecordingHost::TakeNewMessages() {
+    std::vector<std::string> all = Messages();
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_messagesTaken, all.size())),
+                                   all.end());
+    m_messagesTaken = all.size();
+    return fresh;
+}
+
+void RecordingHost::Clear() {
+    m_calls.clear();
+    m_messagesTaken = 0;
+}
+
+RecordingHost* RecordingHostOf(Engine& engine) { return dynamic_cast<RecordingHost*>(engine.Service<Host>()); }
+
+} // namespace dk

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/host/Host.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dk {
+
+// One call the game made to the host.
+struct HostCall {
+    enum class Target { Activity, App };
+    Target target = Target::Activity;
+    std::string method;
+    std::string text; // the argument; empty for an app call without one
+    bool operator==(const HostCall&) const = default;
+};
+
+// A host that records every call, for tests and the console's "sent". It can wrap another host
+// (the desktop host) and pass every call on; without one it answers app calls from `answers`.
+// A test plays the platform side by reacting in `onCall` (deliver callbacks with DeliverHostCallback).
+class RecordingHost : public Host {
+public:
+    explicit RecordingHost(std::shared_ptr<Host> inner = nullptr);
+
+    void CallActivity(const std::string& method, const std::string& text) override;
+    std::string CallApp(const std::string& method) override;
+    void CallAppWithText(const std::string& method, const std::string& text) override;
+
+    // Answers of app calls when there is no inner host; an unknown method answers "".
+    // "getDeviceUuid" answers a fixed identifier of the 8-4-4-4-12 form unless changed.
+    std::map<std::string, std::string> answers;
+    // Runs after each call is recorded (and passed on).
+    std::function<void(const HostCall&)> onCall;
+
+    const std::vector<HostCall>& Calls() const { return m_calls; }
+    // Texts passed to "GetCSMessage", in order.
+    std::vector<std::string> Messages() const;
+    // Message texts recorded since the previous call of TakeNewMessages.
+    std::vector<std::string> TakeNewMessages();
+    void Clear();
+
+    Host* Inner() const { return m_inner.get(); }
+
+private:
+    void Record(HostCall call);
+
+    std::shared_ptr<Host> m_inner;
+    std::vector<HostCall> m_calls;
+    size_t m_messagesTaken = 0; // how many message texts TakeNewMessages has handed out
+};
+
+// The engine's host as a RecordingHost, or null when the installed host does not record.
+RecordingHost* RecordingHostOf(Engine& engine);
+
+} // namespace dk

@@ -1,0 +1,9 @@
+#include "versus/MultiStake.h"
+
+#include "state/hDataManager.h"
+
+int64_t MultiStakeOf(int32_t stageKind) {
+    return stageKind >= 1 && stageKind < static_cast<int32_t>(kMultiStake.size()) ? kMultiStake[stageKind] : 0;
+}
+
+void TakeMultiStake(hDataManager& data) { data.iCoin -= MultiStakeOf(data.iStageKind); }
