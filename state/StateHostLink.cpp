@@ -4,12 +4,13 @@
 #include "platform/host/Host.h"
 #include "state/ValueText.h"
 #include "state/hDataManager.h"
+#include "versus/hNetworkMessage.h"
 
 namespace StateHostLink {
 
 void FetchDeviceUuid(hDataManager& record) {
-    record.uuid = dk::HostOf(record.engine()).CallApp("getDeviceUuid");
-    FifthDashGroup(record.uuid, record.shortUUID);
+    (void)record; // the bridge writes uuid and shortUUID of the record
+    hNetworkMessage::getInstance()->GetUUID();
 }
 
 void SendCloudSave(dk::Engine& engine, const std::string& text) {
@@ -17,7 +18,8 @@ void SendCloudSave(dk::Engine& engine, const std::string& text) {
 }
 
 void TouchBridge(dk::Engine& engine) {
-    (void)engine; // the bridge object does not exist yet; nothing to create
+    (void)engine;
+    hNetworkMessage::getInstance()->CreateObject();
 }
 
 } // namespace StateHostLink

@@ -28,6 +28,15 @@ XmlElement XmlElement::AppendChild(std::string_view name) {
     return XmlElement(NodeOf(m_node).append_child(key.c_str()).internal_object());
 }
 
+std::vector<XmlElement> XmlElement::Children() const {
+    std::vector<XmlElement> out;
+    if (m_node)
+        for (pugi::xml_node child : NodeOf(m_node).children())
+            if (child.type() == pugi::node_element)
+                out.push_back(XmlElement(child.internal_object()));
+    return out;
+}
+
 std::string XmlElement::Text() const { return m_node ? NodeOf(m_node).text().get() : ""; }
 
 void XmlElement::SetText(std::string_view text) {
@@ -44,9 +53,10 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::Parse(std::string_view bytes, std::string* error) {
     m_doc->reset();
-    // The declaration is kept so that rewriting a document keeps it as it was.
-    const pugi::xml_parse_result result =
-        m_doc->load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration);
+    // The declaration is kept so that rewriting a document keeps it as it was, and an element whose
+    // whole text is white space keeps it (white space between elements is still dropped).
+    const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result result = m_doc->load_buffer(bytes.data(), bytes.size(), options);
     if (!result) {
         if (error)
             *error = std::string(result.description()) + " at offset " + std::to_string(result.offset);

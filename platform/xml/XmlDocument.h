@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 class xml_document;
@@ -22,6 +23,8 @@ public:
     // The first child element with that name, or an empty handle.
     XmlElement Child(std::string_view name) const;
     XmlElement AppendChild(std::string_view name);
+    // The child elements, in document order.
+    std::vector<XmlElement> Children() const;
     // The element's text content (its first text or CDATA child), "" when it has none.
     std::string Text() const;
     // Replaces the element's text content, keeping its child elements.

@@ -1,0 +1,45 @@
+#pragma once
+
+// Shared set-up of the fuzz targets: a data folder on a memory file system where there is one (so
+// that the flushes of every save cost nothing) and an engine with a set clock.
+
+#include "platform/engine/Engine.h"
+#include "state/game_state.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace fuzzsupport {
+
+inline const std::string& DataFolder() {
+    static const std::string folder = [] {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "dunkavor-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        return pattern;
+    }();
+    return folder;
+}
+
+inline std::unique_ptr<dk::Engine> MakeEngine() {
+    dk::EngineConfig config;
+    config.dataDir = DataFolder();
+    config.cacheDir = DataFolder() + "/cache";
+    auto engine = std::make_unique<dk::Engine>(config);
+    engine->clock().Set(dk::DateTime{2024, 5, 15, 12, 0, 0});
+    engine->MakeCurrent();
+    return engine;
+}
+
+// Stops the run with a message: libFuzzer reports it as a crash and keeps the input.
+[[noreturn]] inline void Fail(const char* what) {
+    fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    std::abort();
+}
+
+} // namespace fuzzsupport

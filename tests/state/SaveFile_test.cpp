@@ -1,0 +1,249 @@
+// The save file: a new game's first file, the save generation across runs, 64-bit amounts, and
+// damaged files that load without losing what can be read.
+
+#include "tests/state/StateTestSupport.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using statetest::AppRun;
+using statetest::FieldText;
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    enginetest::TempFolder folder;
+    std::string SavePath() const { return folder.File("BasketBallDataSave.xml"); }
+    std::string BadPath() const { return folder.File("BasketBallDataSave.xml.bad"); }
+    void PutSaveFile(const std::string& text) const { ASSERT_TRUE(WriteFileAtomically(SavePath(), text)); }
+};
+
+TEST_F(SaveFileTest, FirstRunWritesANewGameWithCountOneAndRunsWithTwo) {
+    AppRun run(folder.Path(), statetest::kNoon);
+    const hDataManager& r = run.Record();
+
+    EXPECT_TRUE(r.isFirstUse);
+    EXPECT_EQ(r.iCoin, 1000);
+    EXPECT_EQ(r.iDiamond, 100);
+    EXPECT_EQ(r.iMaxCoin, 300);
+    EXPECT_EQ(r.iOpenStage, 1);
+    EXPECT_EQ(r.iEveryDay, 1);
+    EXPECT_EQ(r.iRecentDay, 0);
+    EXPECT_EQ(r.iRecentMonth, 5);
+    EXPECT_EQ(r.iRecentYear, 2024);
+    EXPECT_TRUE(r.bIsSound);
+    EXPECT_FALSE(r.bIsGiftTime);
+    EXPECT_EQ(r.iGiftTime_min, 5);
+    EXPECT_EQ(r.iEventTimeLeft_min, 30);
+    EXPECT_EQ(r.iEventEnd_Year, 2000);
+    EXPECT_EQ(r.iEventEnd_sec, 1);
+    EXPECT_EQ(r.iGiftRecv_Year, 3000);
+    EXPECT_EQ(FieldText(r, "iSaveCount"), "2");
+    EXPECT_EQ(r.uuid, "6f1c2a9e-3b4d-4e5f-8a7b-0c1d2e3f4a5b");
+    EXPECT_EQ(r.shortUUID, "0c1d2e3f4a5b");
+    EXPECT_TRUE(run.host->activityCalls.empty()) << "no cloud copy before sign-in";
+
+    const std::vector<std::string> order = {
+        "Coin", "Diamond", "BallNum", "RimSize", "BonusCoin", "OpenStage", "StageOneMaxScore",
+        "StageTwoMaxScore", "StageThreeMaxScore", "StageFourMaxScore", "StageFiveMaxScore", "StageSixMaxScore",
+        "totalCleanShot", "multiWinCount", "multiTotalCount", "maxCoin", "isAgree", "uuid", "EveryDay",
+        "RecentDay", "RecentMonth", "RecentYear", "GiftRecvYear", "GiftRecvMonth", "GiftRecvDay",
+        "GiftRecvHour", "GiftRecvMin", "GiftRecvSec", "EventEndYear", "EventEndMonth", "EventEndDay",
+        "EventEndHour", "EventEndMin", "EventEndSec", "ReviewCount", "isSound", "saveCount"};
+    std::vector<std::string> written;
+    for (auto& [name, text] : statetest::SavedElements(SavePath()))
+        written.push_back(name);
+    EXPECT_EQ(written, order);
+
+    auto saved = statetest::SavedValues(SavePath());
+    EXPECT_EQ(saved["isAgree"], "False");
+    EXPECT_EQ(saved["isSound"], "True");
+    EXPECT_EQ(saved["saveCount"], "1");
+    EXPECT_EQ(saved["Coin"], "1000");
+    EXPECT_EQ(saved["uuid"], r.uuid);
+    const std::string text = statetest::ReadText(SavePath());
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>", 0), 0u) << text;
+    EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(BadPath()));
+}
+
+TEST_F(SaveFileTest, EachRunWorksWithOneGenerationAboveTheStoredOne) {
+    {
+        AppRun first(folder.Path(), statetest::kNoon);
+        EXPECT_EQ(FieldText(first.Record(), "iSaveCount"), "2");
+    }
+    {
+        AppRun second(folder.Path(), statetest::kNoon);
+        hDataManager& r = second.Record();
+        EXPECT_FALSE(r.isFirstUse);
+        EXPECT_EQ(FieldText(r, "iSaveCount"), "2");
+        EXPECT_EQ(statetest::SavedValues(SavePath())["saveCount"], "1") << "loading alone writes nothing";
+        r.iCoin = 4321;
+        r.SaveData();
+        EXPECT_EQ(statetest::SavedValues(SavePath())["saveCount"], "2");
+        r.LoadData(); // once per run: a second call reads nothing
+        EXPECT_EQ(r.iCoin, 4321);
+    }
+    AppRun third(folder.Path(), statetest::kNoon);
+    EXPECT_EQ(FieldText(third.Record(), "iSaveCount"), "3");
+    EXPECT_EQ(third.Record().iCoin, 4321);
+}
+
+TEST_F(SaveFileTest, EveryStoredFieldRoundTripsIncluding64BitAmounts) {
+    PutSaveFile(statetest::SaveFileText());
+    {
+        AppRun run(folder.Path(), statetest::kNoon);
+        hDataManager& r = run.Record();
+        EXPECT_EQ(r.iCoin, 5000000000);
+        EXPECT_EQ(r.iMaxCoin, 6000000000);
+        EXPECT_EQ(r.iDiamond, 777);
+        EXPECT_EQ(r.iBallNumUP, 2);
+        EXPECT_EQ(r.iRimSizeUP, 3);
+        EXPECT_EQ(r.iBonusCoinUP, 4);
+        EXPECT_TRUE(r.bIsAgree);
+        EXPECT_FALSE(r.bIsSound);
+        EXPECT_EQ(r.shortUUID, "444455556666");
+        EXPECT_EQ(r.iEventEnd_min, 10);
+        EXPECT_TRUE(run.host->appCalls.empty()) << "an existing game keeps its identifier";
+        r.iCoin = -8000000000; // a balance may briefly go below zero
+        r.SaveData();
+    }
+    auto saved = statetest::SavedValues(SavePath());
+    EXPECT_EQ(saved["Coin"], "-8000000000");
+    EXPECT_EQ(saved["saveCount"], "8");
+    AppRun again(folder.Path(), statetest::kNoon);
+    EXPECT_EQ(again.Record().iCoin, -8000000000);
+}
+
+TEST_F(SaveFileTest, ValuesReadWithSpaceAroundAndFlagsInAnyCase) {
+    PutSaveFile(statetest::SaveFileText({{"Diamond", "  +42 \n"}, {"isSound", " tRUE "}, {"isAgree", "FALSE"}}));
+    AppRun run(folder.Path(), statetest::kNoon);
+    EXPECT_EQ(run.Record().iDiamond, 42);
+    EXPECT_TRUE(run.Record().bIsSound);
+    EXPECT_FALSE(run.Record().bIsAgree);
+    EXPECT_FALSE(std::filesystem::exists(BadPath()));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string text;
+    bool documentReadable;            // the good elements can be kept
+    std::vector<std::string> damaged; // elements that must take new-game values (when readable)
+};
+
+std::vector<DamagedCase> DamagedCases() {
+    const std::string good = statetest::SaveFileText();
+    return {
+        {"empty", "", false, {}},
+        {"truncated", good.substr(0, good.size() / 2), false, {}},
+        {"not XML", "Coin=1000\nDiamond=100\n", false, {}},
+        {"binary", std::string("\x00\xff\xfe<\x01", 5), false, {}},
+        {"missing Data", "<?xml version=\"1.0\"?><DataInfo><Other><Coin>5</Coin></Other></DataInfo>", false, {}},
+        {"one element missing", statetest::SaveFileText({{"Diamond", "<drop>"}}), true, {"Diamond"}},
+        {"Coin is 12x", statetest::SaveFileText({{"Coin", "12x"}}), true, {"Coin"}},
+        {"isSound is maybe", statetest::SaveFileText({{"isSound", "maybe"}}), true, {"isSound"}},
+        {"Diamond beyond 32 bits", statetest::SaveFileText({{"Diamond", "4294967296"}}), true, {"Diamond"}},
+        {"saveCount with separator", statetest::SaveFileText({{"saveCount", "1,000"}}), true, {"saveCount"}},
+    };
+}
+
+TEST_F(SaveFileTest, DamagedFilesLoadWhatTheyCanAndKeepTheOriginal) {
+    for (const DamagedCase& c : DamagedCases()) {
+        SCOPED_TRACE(c.name);
+        enginetest::TempFolder caseFolder;
+        const std::string path = caseFolder.File("BasketBallDataSave.xml");
+        ASSERT_TRUE(WriteFileAtomically(path, c.text));
+        AppRun run(caseFolder.Path(), statetest::kNoon);
+        hDataManager& r = run.Record();
+
+        EXPECT_FALSE(r.isFirstUse) << "a damaged file is still an existing game";
+        EXPECT_EQ(statetest::ReadText(path + ".bad"), c.text);
+        EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
+        EXPECT_TRUE(run.engine->log().Contains("LoadData: " + path));
+        auto damaged = [&](const std::string& element) {
+            return !c.documentReadable ||
+                   std::find(c.damaged.begin(), c.damaged.end(), element) != c.damaged.end();
+        };
+        EXPECT_EQ(r.iCoin, damaged("Coin") ? 1000 : 5000000000);
+        EXPECT_EQ(r.iDiamond, damaged("Diamond") ? 100 : 777);
+        EXPECT_EQ(r.bIsSound, damaged("isSound"));
+        EXPECT_EQ(r.iMaxCoin, c.documentReadable ? 6000000000 : 300);
+        EXPECT_EQ(FieldText(r, "iSaveCount"), damaged("saveCount") ? "2" : "8");
+        if (c.documentReadable) {
+            for (const std::string& element : c.damaged)
+                EXPECT_TRUE(run.engine->log().Contains(element)) << element;
+        } else {
+            EXPECT_EQ(r.uuid, run.host->deviceUuid) << "a lost identifier is fetched again";
+        }
+
+        // The next save writes a complete file again; the kept original stays as it was.
+        r.SaveData();
+        EXPECT_EQ(statetest::SavedElements(path).size(), 37u);
+        AppRun next(caseFolder.Path(), statetest::kNoon);
+        EXPECT_EQ(next.Record().iCoin, r.iCoin);
+        EXPECT_EQ(next.Record().bIsSound, r.bIsSound);
+        EXPECT_EQ(statetest::ReadText(path + ".bad"), c.text);
+    }
+}
+
+TEST_F(SaveFileTest, UnknownElementsAreNeitherDamageNorLostOnSave) {
+    const std::string extra = "    <FutureThing>abc</FutureThing>\n    <Nested><Inner>1</Inner></Nested>\n";
+    PutSaveFile(statetest::SaveFileText({}, extra));
+    AppRun run(folder.Path(), statetest::kNoon);
+    hDataManager& r = run.Record();
+    EXPECT_EQ(r.iCoin, 5000000000);
+    EXPECT_FALSE(std::filesystem::exists(BadPath()));
+    r.iDiamond = 5;
+    r.SaveData();
+    const auto saved = statetest::SavedElements(SavePath());
+    ASSERT_EQ(saved.size(), 39u);
+    EXPECT_EQ(saved[37], (std::pair<std::string, std::string>{"FutureThing", "abc"}));
+    EXPECT_EQ(saved[38].first, "Nested");
+    EXPECT_EQ(statetest::SavedValues(SavePath()).at("Diamond"), "5");
+}
+
+TEST_F(SaveFileTest, SavingIntoAFileThatLacksAnElementAddsIt) {
+    PutSaveFile(statetest::SaveFileText({{"RimSize", "<drop>"}, {"ReviewCount", "<drop>"}}));
+    AppRun run(folder.Path(), statetest::kNoon);
+    hDataManager& r = run.Record();
+    EXPECT_EQ(r.iRimSizeUP, 0);
+    r.iRimSizeUP = 2;
+    r.SaveData();
+    const auto saved = statetest::SavedValues(SavePath());
+    EXPECT_EQ(saved.size(), 37u);
+    EXPECT_EQ(saved.at("RimSize"), "2");
+    EXPECT_EQ(saved.at("ReviewCount"), "0");
+    EXPECT_EQ(saved.at("Diamond"), "777");
+}
+
+TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileAndSaysWhy) {
+    AppRun run(folder.Path(), statetest::kNoon);
+    hDataManager& r = run.Record();
+    const std::string before = statetest::ReadText(SavePath());
+    // A folder where the temporary file should go makes the write fail at its first step.
+    std::filesystem::create_directory(SavePath() + ".tmp");
+    r.iCoin = 99;
+    r.SaveData();
+    EXPECT_EQ(statetest::ReadText(SavePath()), before);
+    EXPECT_TRUE(run.engine->log().Contains("SaveData: create"));
+}
+
+TEST(DurableFile, ReplacesWholeFilesAndReportsFailures) {
+    enginetest::TempFolder folder;
+    const std::string path = folder.File("f.txt");
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(path, bytes), FileReadResult::Missing);
+    ASSERT_TRUE(WriteFileAtomically(path, "first version, longer"));
+    ASSERT_TRUE(WriteFileAtomically(path, "second"));
+    EXPECT_EQ(ReadWholeFile(path, bytes), FileReadResult::Ok);
+    EXPECT_EQ(bytes, "second");
+
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(folder.File("no/such/folder/f.txt"), "x", &error));
+    EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+    EXPECT_EQ(ReadWholeFile(folder.Path(), bytes, &error), FileReadResult::Failed);
+    EXPECT_TRUE(bytes.empty());
+}
+
+} // namespace
