@@ -14,7 +14,7 @@ void FetchDeviceUuid(hDataManager& record) {
 }
 
 void SendCloudSave(dk::Engine& engine, const std::string& text) {
-    dk::HostOf(engine).CallActivity("mySavedGameSave", text);
+    dk::HostOf(engine).CallActivity(dk::host_method::kMySavedGameSave, text);
 }
 
 void TouchBridge(dk::Engine& engine) {

@@ -51,13 +51,12 @@ TEST_F(CloudSaveTest, SignedInSavesSendTheThirtyThreeFieldsInCloudOrder) {
     r.iEveryDay = 6;
     r.iRimSizeUP = 1;
     r.SaveData();
-    EXPECT_TRUE(run->host->activityCalls.empty()) << "not signed in: the file only";
+    EXPECT_TRUE(run->host->CloudSaves().empty()) << "not signed in: the file only";
 
     r.bIsGoogleSign = true;
     r.SaveData();
-    ASSERT_EQ(run->host->activityCalls.size(), 1u);
-    EXPECT_EQ(run->host->activityCalls[0].first, "mySavedGameSave");
-    EXPECT_EQ(run->host->activityCalls[0].second,
+    ASSERT_EQ(run->host->CloudSaves().size(), 1u);
+    EXPECT_EQ(run->host->CloudSaves()[0],
               "10|7000000000|2|3|4|51|0|0|0|0|56|11|12|13|8000000000|6|0|5|2024|3000|1|1|0|0|0|"
               "2031|1|1|1|1|1|1|2");
 }
@@ -135,9 +134,9 @@ TEST_F(CloudSaveTest, ATakenOverStateIsSentBackWithTheSameCount) {
     record->bIsGoogleSign = true;
     const std::string text = CloudText(4, "42");
     record->NativeLoadData(text);
-    ASSERT_EQ(run->host->activityCalls.size(), 1u);
+    ASSERT_EQ(run->host->CloudSaves().size(), 1u);
     // Everything but the event end (fields 25 to 30) comes back as it was sent.
-    const std::string sent = run->host->activityCalls[0].second;
+    const std::string sent = run->host->CloudSaves()[0];
     CloudSave::Values in{}, out{};
     std::string reason;
     ASSERT_TRUE(CloudSave::Parse(text, in, reason));

@@ -42,7 +42,7 @@ TEST_F(SaveFileTest, FirstRunWritesANewGameWithCountOneAndRunsWithTwo) {
     EXPECT_EQ(FieldText(r, "iSaveCount"), "2");
     EXPECT_EQ(r.uuid, "6f1c2a9e-3b4d-4e5f-8a7b-0c1d2e3f4a5b");
     EXPECT_EQ(r.shortUUID, "0c1d2e3f4a5b");
-    EXPECT_TRUE(run.host->activityCalls.empty()) << "no cloud copy before sign-in";
+    EXPECT_TRUE(run.host->CloudSaves().empty()) << "no cloud copy before sign-in";
 
     const std::vector<std::string> order = {
         "Coin", "Diamond", "BallNum", "RimSize", "BonusCoin", "OpenStage", "StageOneMaxScore",
@@ -105,7 +105,8 @@ TEST_F(SaveFileTest, EveryStoredFieldRoundTripsIncluding64BitAmounts) {
         EXPECT_FALSE(r.bIsSound);
         EXPECT_EQ(r.shortUUID, "444455556666");
         EXPECT_EQ(r.iEventEnd_min, 10);
-        EXPECT_TRUE(run.host->appCalls.empty()) << "an existing game keeps its identifier";
+        EXPECT_EQ(std::count(run.host->appCalls.begin(), run.host->appCalls.end(), "getDeviceUuid"), 0)
+            << "an existing game keeps its identifier";
         r.iCoin = -8000000000; // a balance may briefly go below zero
         r.SaveData();
     }

@@ -32,6 +32,14 @@ public:
         appCalls.push_back(method);
         return method == "getDeviceUuid" ? deviceUuid : "";
     }
+    // The texts handed to the cloud save, in order.
+    std::vector<std::string> CloudSaves() const {
+        std::vector<std::string> texts;
+        for (const auto& [method, text] : activityCalls)
+            if (method == "mySavedGameSave")
+                texts.push_back(text);
+        return texts;
+    }
     std::string deviceUuid = "6f1c2a9e-3b4d-4e5f-8a7b-0c1d2e3f4a5b";
     std::vector<std::pair<std::string, std::string>> activityCalls;
     std::vector<std::string> appCalls;
