@@ -1,12 +1,12 @@
 #include "platform/engine/Services.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace dk {
 
@@ -148,7 +148,7 @@ int DateTime::DayOfWeek() const {
 
 double Clock::NowSeconds() const {
     if (m_set)
-        return m_seconds;
+        return static_cast<double>(m_setAt) + m_elapsed;
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
@@ -158,18 +158,23 @@ double Clock::NowSeconds() const {
     return static_cast<double>(d.ToSeconds()) + (sub - std::floor(sub));
 }
 
-DateTime Clock::Now() const { return DateTime::FromSeconds(static_cast<long long>(std::floor(NowSeconds()))); }
-
 void Clock::Set(const DateTime& t) {
     m_set = true;
-    m_seconds = static_cast<double>(t.ToSeconds());
+    m_setAt = t.ToSeconds();
+    m_elapsed = 0.0;
 }
 
 void Clock::UseSystem() { m_set = false; }
 
 void Clock::Advance(double seconds) {
     if (m_set)
-        m_seconds += seconds;
+        m_elapsed += seconds;
+}
+
+DateTime Clock::Now() const {
+    if (m_set)
+        return DateTime::FromSeconds(m_setAt + static_cast<long long>(std::floor(m_elapsed)));
+    return DateTime::FromSeconds(static_cast<long long>(std::floor(NowSeconds())));
 }
 
 // --- Log --------------------------------------------------------------------------------------
@@ -240,33 +245,31 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
     return it == m_values.end() ? fallback : it->second;
 }
 
+namespace {
+// The whole text read as a number (no locale, no leading blanks, no trailing rest).
+template <class T> bool ReadNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && stop == end;
+}
+} // namespace
+
 int Settings::GetInt(const std::string& key, int fallback) const {
     auto it = m_values.find(key);
-    if (it == m_values.end())
-        return fallback;
-    try {
-        return std::stoi(it->second);
-    } catch (...) {
-        return fallback;
-    }
+    int value = 0;
+    return it != m_values.end() && ReadNumber(it->second, value) ? value : fallback;
 }
 
 float Settings::GetFloat(const std::string& key, float fallback) const {
     auto it = m_values.find(key);
-    if (it == m_values.end())
-        return fallback;
-    try {
-        return std::stof(it->second);
-    } catch (...) {
-        return fallback;
-    }
+    float value = 0.0f;
+    return it != m_values.end() && ReadNumber(it->second, value) ? value : fallback;
 }
 
 void Settings::SetFloat(const std::string& key, float value) {
-    std::ostringstream out;
-    out.precision(9);
-    out << value;
-    m_values[key] = out.str();
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value); // shortest text that reads back exactly
+    m_values[key] = ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
 bool Settings::Save() const {

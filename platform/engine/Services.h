@@ -65,7 +65,8 @@ public:
 
 private:
     bool m_set = false;
-    double m_seconds = 0.0;
+    long long m_setAt = 0;  // seconds since 1970 of the time set
+    double m_elapsed = 0.0; // seconds run since then; kept apart so that small steps add up exactly
 };
 
 // The debug log. Lines are kept (the most recent few thousand) so that tests can read them, and
@@ -88,6 +89,7 @@ public:
     void Open(const std::string& filePath);
     bool HasKey(const std::string& key) const { return m_values.count(key) != 0; }
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    // The stored text read as a number; the fallback when missing or not wholly a number.
     int GetInt(const std::string& key, int fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
     void SetString(const std::string& key, const std::string& value) { m_values[key] = value; }
