@@ -1,5 +1,7 @@
 #include "app/core/GameSetup.h"
 #include "platform/ui/UiOperations.h"
+#include "play/ShootingOperations.h"
+#include "scenes/Scene_InGame.h"
 #include "state/game_state.h"
 #include "versus/hNetworkMessage.h"
 
@@ -10,11 +12,13 @@ void RegisterGameOperations(dk::OperationRegistry& registry) {
     RegisterStateOperations(registry);
     RegisterVersusHostOperations(registry);
     dk::RegisterUiOperations(registry);
+    RegisterShootingOperations(registry);
     (void)registry;
 }
 
 void RegisterGameScenes(dk::Engine& engine) {
     // One line per scene builder and template set.
+    scenes::RegisterSceneInGame(engine);
     (void)engine;
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "play/InputType.h"
+#include "platform/engine/Behaviour.h"
+
+#include <array>
+#include <glm/glm.hpp>
+#include <memory>
+
+namespace dk {
+class AudioSource;
+class Rigidbody;
+class SphereCollider;
+class Transform;
+struct AudioClip;
+} // namespace dk
+
+// One ball of the rack. A finger on the ball picks it up, the ball follows the finger in the lower
+// half of the screen, and the release throws it along a fixed direction 63 degrees above the forward
+// axis with a speed from the drag length and the finger's speed. The ball keeps the clean-shot flag of
+// its flight and reports the goal's points when the goal asks.
+class BallScript : public dk::Behaviour {
+public:
+    static constexpr float kCatchReach = 16.5f;     // world units of the pick-up ray
+    static constexpr float kDragDepth = 14.0f;      // world units from the camera of the drag plane
+    static constexpr float kDragZ = -10.0f;         // world z of a held ball in the single-player scene
+    static constexpr float kDragZVersus = -11.0f;   // world z of a held ball in the versus scene
+    static constexpr float kThrowAngle = 63.0f;     // degrees above the forward axis
+    static constexpr float kBackSpin = 500.0f;      // degrees per second about the world x axis
+    static constexpr float kScreenScaleY = 1280.0f; // catch and throw heights are measured on a screen this high
+    static constexpr int kIgnoredLayer = 10;        // balls do not collide with what lies on this layer
+
+private:
+    dk::Rigidbody* _rigidbody = nullptr;
+    dk::Transform* _transform = nullptr;
+    dk::SphereCollider* _ballCollider = nullptr;
+    glm::vec3 _ballposition{0.0f}; // world position while dragged
+    bool _isThrowing = false;      // in flight after a throw, not landed yet: cannot be caught
+    bool _isBackSpin = false;
+    glm::vec3 _catchPosition{0.0f}; // screen x in pixels, y scaled to kScreenScaleY, z as received
+    glm::vec3 _throwPosition{0.0f};
+    bool _ballDrag = false;         // held
+    float winSizeY = 1280.0f;       // screen height in pixels
+
+public:
+    float catchDistance = 555.0f; // reach of the pick-up test; every test sets it to kCatchReach first
+    float ShootBasePower = 25.0f; // base speed of a throw, units per second
+    float ShootPowerGap = 10.0f;  // weight of the drag length in the throw power
+    bool _isCleanShot = false;    // the flight has touched neither rim, backboard nor land
+
+private:
+    dk::AudioSource* _Audio = nullptr;
+    std::shared_ptr<const dk::AudioClip> _bounceSound;
+    std::shared_ptr<const dk::AudioClip> _shootSound;
+    int bounceCount = 99; // landings since the last pick-up; 99 before the first
+
+public:
+    // The finger's movement per frame in pixels while dragging: (x, y, flag), flag -1 free, 1 used.
+    std::array<glm::vec3, 10> _saveDeltaPos;
+
+    BallScript();
+
+    void Created() override;
+    void FirstFrame() override;
+    void EveryFrame() override;
+    void ContactBegan(dk::Collider& other) override;
+    void Destroyed() override;
+
+    // The touch callback subscribed to the scene's input object.
+    void touchEvent(InputType type, int phase, glm::vec3 pos, int id);
+    // Reports the goal's points to the scene's score keeper: 3 for a clean shot, else 2.
+    void IsCleanShoot();
+
+    // Read-outs for tests and the console.
+    bool IsThrowing() const { return _isThrowing; }
+    bool IsHeld() const { return _ballDrag; }
+    bool IsBackSpin() const { return _isBackSpin; }
+    int BounceCount() const { return bounceCount; }
+
+    // Throw direction: the forward axis turned 63 degrees up about the x axis.
+    static glm::vec3 ThrowDirection();
+
+private:
+    void PickUp(const glm::vec3& pos);
+    void Drag(const glm::vec3& pos);
+    void Release(const glm::vec3& pos);
+    void ballShoot();
+    bool CatchTest(const glm::vec3& pos);
+    bool TouchesBlocked() const;
+    void RecordMovement(const glm::vec2& delta);
+    void PlayOnBall(const std::shared_ptr<const dk::AudioClip>& clip, float volume);
+    void PlayRimSound();
+    float ScreenHeight() const;
+};

@@ -1,0 +1,92 @@
+#include "play/GoalInCheck.h"
+
+#include "play/StageBest.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "state/hDataManager.h"
+#include "versus/hNetworkMessage.h"
+
+void GoalInCheck::Created() {
+    Score = hDataManager::getInstance()->iSaveScore; // carried over from the run's earlier levels
+    const dk::OperationRegistry& ops = engine().operations();
+    SingleScoreboard = ops.FindActive(engine(), "ScoreBoard");
+    MultiScoreboard = ops.FindActive(engine(), "ScoreBoard_m");
+    Audio = gameObject().GetComponent<dk::AudioSource>();
+    _3pointEffectSound = engine().resources().LoadClip("Audio/5");
+}
+
+void GoalInCheck::TriggerEntered(dk::Collider& other) {
+    // Only the ball that passed the upper trigger last scores; one coming from below scores nothing.
+    if (&other != expectedCollider || other.gameObject().tag != "Ball")
+        return;
+    expectedCollider = nullptr;
+    engine().operations().CallOnObject(other.gameObject(), "IsCleanShoot", "");
+}
+
+void GoalInCheck::ExpectedCollider(dk::Collider* collider) { expectedCollider = collider; }
+
+// In this order: the score and goal count; the score text; the goal sounds and the clean-shot
+// counters; the scoreboard picture and the stage's best score (stages 1 to 6 only); the report to the
+// host.
+void GoalInCheck::AddScore(int addScore) {
+    hDataManager& data = *hDataManager::getInstance();
+    Score += addScore;
+    data.iGoalCount += 1;
+
+    // The scene data always has a score display; without one the goal still counts in full.
+    engine().operations().CallOnType(engine(), "ScoreView", "ScoreReText", "");
+
+    PlayGoalSounds(addScore);
+    if (addScore == 3) {
+        data.iMainMenuTapCount += 1;
+        data.iToTalCleanShot += 1;
+    }
+
+    if (data.iStageKind >= 1 && data.iStageKind <= 6) {
+        ShowGoalOnScoreboard(addScore);
+        if (!engine().operations().FindActive(engine(), "EnemyScoreView_m"))
+            RaiseStageBest(); // single-player scene only; reaches the save file with the next save
+    }
+
+    hNetworkMessage::getInstance()->JniMessage(MSG_GOALIN, addScore, 0);
+}
+
+void GoalInCheck::PlayGoalSounds(int addScore) {
+    if (!hDataManager::getInstance()->bIsSound)
+        return;
+    if (addScore == 3) {
+        PlayScoreboardSound();
+        if (Audio) {
+            Audio->clip = _3pointEffectSound;
+            Audio->Play();
+        }
+    } else if (addScore == 2 && Audio) {
+        Audio->clip = _2pointSound;
+        Audio->Play();
+    }
+}
+
+void GoalInCheck::PlayScoreboardSound() {
+    // The scoreboard's own audio source, on its object: the single-player one, else the versus one.
+    dk::Behaviour* board = SingleScoreboard ? SingleScoreboard : MultiScoreboard;
+    if (!board)
+        return; // neither scoreboard in the scene: no scoreboard sound
+    if (auto* source = board->gameObject().GetComponent<dk::AudioSource>())
+        source->Play();
+}
+
+void GoalInCheck::ShowGoalOnScoreboard(int /*addScore*/) {
+    hDataManager& data = *hDataManager::getInstance();
+    const int32_t* best = StageBestScore(data, data.iStageKind);
+    // The first goal of the run that beats the stage's best raises the new-best flag; the scoreboard
+    // shows the new-best picture for it and the point pictures for every other goal.
+    if (SingleScoreboard && best && Score > *best && !data.bHighScoreNew)
+        data.bHighScoreNew = true;
+}
+
+void GoalInCheck::RaiseStageBest() {
+    hDataManager& data = *hDataManager::getInstance();
+    if (int32_t* best = StageBestScore(data, data.iStageKind); best && Score > *best)
+        *best = Score;
+}

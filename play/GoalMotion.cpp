@@ -1,0 +1,5 @@
+#include "play/GoalMotion.h"
+
+void GoalMotion::OnStateEnter(dk::Animator& /*animator*/) {}
+
+void GoalMotion::OnStateExit(dk::Animator& animator) { animator.SetInteger("MotionKind", 0); }

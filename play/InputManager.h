@@ -1,0 +1,41 @@
+#pragma once
+
+#include "play/InputType.h"
+#include "platform/engine/Behaviour.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <vector>
+
+// The shooting scene's input object: turns the first finger on the screen into touch events and hands
+// each one to every subscriber, once per frame and once per physics step (so a subscriber may see the
+// same phase of the same touch several times in a row). Also sets the world's gravity for the balls.
+class InputManager : public dk::Behaviour {
+public:
+    // (type, touch phase 0 began .. 4 cancelled, screen position in pixels with z = 1, touch id)
+    using touchDelegate = std::function<void(InputType type, int phase, glm::vec3 pos, int id)>;
+
+    struct Subscription {
+        const void* subscriber = nullptr; // identifies the callback for removal
+        touchDelegate callback;
+    };
+
+    static constexpr float kGravityY = -60.0f; // units per second squared; the throw is tuned to it
+
+    // Subscribers in subscription order.
+    std::vector<Subscription> touchEvent;
+
+    // The scene's input object: the registered one, else one found in the scene, else a new object
+    // "InputManager" carrying one. Not kept across scene loads.
+    static InputManager* Instance();
+
+    void AddTouchEvent(const void* subscriber, touchDelegate callback);
+    void RemoveTouchEvent(const void* subscriber);
+
+    void Created() override;
+    void PhysicsStep() override;
+    void EveryFrame() override;
+
+private:
+    void Dispatch();
+};
