@@ -6,7 +6,9 @@
 #include "state/GameStateFields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::unique_ptr<dk::Engine> engine = fuzzsupport::MakeEngine();
+    // One engine for the whole run, never destroyed: it must outlive the engine's thread-local state.
+    static dk::Engine* const engine = fuzzsupport::MakeEngine().release();
+    engine->MakeCurrent();
     hDataManager& record = *hDataManager::getInstance();
     const GameStateFields::Field* saveCount = GameStateFields::Find("iSaveCount");
     GameStateFields::SetText(record, saveCount->ref, "2");

@@ -12,7 +12,7 @@ using statetest::FieldText;
 std::string CloudText(int count, const std::string& coins = "5000000001", int base = 100) {
     std::string text;
     for (int i = 0; i < 33; ++i) {
-        std::string field = std::to_string(base + i);
+        std::string field = std::to_string(int64_t{base} + i);
         if (i == 1)
             field = coins;
         if (i == 32)
@@ -142,8 +142,9 @@ TEST_F(CloudSaveTest, ATakenOverStateIsSentBackWithTheSameCount) {
     ASSERT_TRUE(CloudSave::Parse(text, in, reason));
     ASSERT_TRUE(CloudSave::Parse(sent, out, reason));
     for (size_t i = 0; i < CloudSave::kFieldCount; ++i)
-        if (i < CloudSave::kEventEndFirst || i > CloudSave::kEventEndLast)
+        if (i < CloudSave::kEventEndFirst || i > CloudSave::kEventEndLast) {
             EXPECT_EQ(out[i], in[i]) << "field " << i;
+        }
     EXPECT_EQ(out[CloudSave::kEventEndFirst], 2031);
 }
 

@@ -118,8 +118,9 @@ TEST_F(EventAtLoad, AnEndThatNamesNoRealMomentCountsAsOver) {
         for (uint32_t seed = 1; seed <= 10; ++seed) {
             auto run = Load(50, end, seed);
             const hDataManager& r = run->Record();
-            if (r.bIsEventTime)
+            if (r.bIsEventTime) {
                 EXPECT_EQ(r.iEventEnd_Year, 2024) << "only a new event runs";
+            }
         }
     }
 }

@@ -55,7 +55,7 @@ TEST(SaveCrash, KilledWhileSavingLeavesTheOldOrTheNewCompleteFile) {
     int killsMidSave = 0, progressed = 0;
     constexpr int kKills = 300;
     const auto started = std::chrono::steady_clock::now();
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int attempt = 0; attempt < kKills; ++attempt) {
         const int32_t from = lastSeen + 1;
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -74,7 +74,7 @@ TEST(SaveCrash, KilledWhileSavingLeavesTheOldOrTheNewCompleteFile) {
         if (std::filesystem::exists(path + ".tmp"))
             ++killsMidSave;
         const int32_t g = GenerationIn(statetest::ReadText(path));
-        ASSERT_GE(g, lastSeen) << "kill " << kill << ": the file is torn, mixed or older than before";
+        ASSERT_GE(g, lastSeen) << "attempt " << attempt << ": the file is torn, mixed or older than before";
         if (g > lastSeen)
             ++progressed;
         lastSeen = g;

@@ -10,7 +10,7 @@ namespace {
 
 class StateCommandsTest : public ::testing::Test {
 protected:
-    StateCommandsTest() : run(folder.Path(), statetest::kNoon), console{*run.engine, out, 1.0f / 60} {
+    StateCommandsTest() : run(folder.Path(), statetest::kNoon), console{*run.engine, out, 1.0f / 60, false, {}, {}} {
         app::AddStateCommands(table);
         run.Record();
     }

@@ -1,0 +1,113 @@
+// What a save costs: SaveData (read the old file, update the XML, write a temporary file, flush it,
+// rename it, flush the folder) against one plain write + fsync + rename of the same bytes. The
+// combined benchmark reports both and their ratio as counters.
+
+#include "platform/engine/Engine.h"
+#include "state/SaveFile.h"
+#include "state/game_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A data folder on the machine's temporary file system (a real disk unless TMPDIR says otherwise).
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dunkavor-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+struct SaveWorld {
+    BenchFolder folder;
+    std::unique_ptr<dk::Engine> engine;
+    hDataManager* record = nullptr;
+
+    SaveWorld() {
+        dk::EngineConfig config;
+        config.dataDir = folder.Path();
+        config.cacheDir = folder.Path() + "/cache";
+        engine = std::make_unique<dk::Engine>(config);
+        engine->clock().Set(dk::DateTime{2024, 5, 15, 12, 0, 0});
+        engine->MakeCurrent();
+        record = hDataManager::getInstance(); // writes the first save file
+    }
+};
+
+// The baseline: the bytes to a temporary file, fsync, rename over the target.
+void PlainWrite(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".plain";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        std::abort();
+}
+
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SaveData(benchmark::State& state) {
+    SaveWorld world;
+    for (auto _ : state) {
+        ++world.record->iCoin;
+        world.record->SaveData();
+    }
+}
+BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainWriteFsyncRename(benchmark::State& state) {
+    SaveWorld world;
+    const std::string path = world.folder.Path() + "/plain.xml";
+    for (auto _ : state) {
+        ++world.record->iCoin;
+        PlainWrite(path, SaveFile::Compose("", *world.record));
+    }
+}
+BENCHMARK(BM_PlainWriteFsyncRename)->Unit(benchmark::kMicrosecond);
+
+// Both in alternation, so that both meet the same disk weather; reports the ratio.
+void BM_SaveDataOverPlainWrite(benchmark::State& state) {
+    SaveWorld world;
+    const std::string plainPath = world.folder.Path() + "/plain.xml";
+    double saveSeconds = 0.0, plainSeconds = 0.0;
+    for (auto _ : state) {
+        ++world.record->iCoin;
+        const double save = SecondsOf([&] { world.record->SaveData(); });
+        const std::string bytes = SaveFile::Compose("", *world.record);
+        const double plain = SecondsOf([&] { PlainWrite(plainPath, bytes); });
+        saveSeconds += save;
+        plainSeconds += plain;
+        state.SetIterationTime(save);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["save_us"] = saveSeconds / n * 1e6;
+    state.counters["plain_us"] = plainSeconds / n * 1e6;
+    state.counters["ratio"] = plainSeconds > 0 ? saveSeconds / plainSeconds : 0.0;
+}
+BENCHMARK(BM_SaveDataOverPlainWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
