@@ -49,6 +49,8 @@ struct ConsoleRun {
 void AddEngineCommands(CommandTable& table);
 // Commands of the game state (set, get, dump).
 void AddStateCommands(CommandTable& table);
+// Commands of the host bridge (host, sent).
+void AddHostCommands(CommandTable& table);
 // Every command of the game.
 CommandTable MakeCommandTable();
 

@@ -1,4 +1,5 @@
 #include "app/core/GameSetup.h"
+#include "platform/host/RecordingHost.h"
 #include "platform/ui/UiOperations.h"
 #include "play/ShootingOperations.h"
 #include "scenes/Scene_InGame.h"
@@ -31,6 +32,7 @@ std::unique_ptr<dk::Engine> CreateGameEngine(const GameOptions& options) {
     config.screenHeight = options.screenHeight;
     auto engine = std::make_unique<dk::Engine>(config);
     // Platform services for headless runs (physics factory, audio backend, host) are installed here.
+    dk::InstallHost(*engine, std::make_shared<dk::RecordingHost>()); // answers fixed texts, records messages
     RegisterGameOperations(engine->operations());
     RegisterGameScenes(*engine);
     return engine;

@@ -1,6 +1,7 @@
 #include "platform/host/DesktopHost.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/host/RecordingHost.h"
 
 #include <array>
 #include <cctype>
@@ -218,6 +219,12 @@ DesktopHost::LocaleInfo DesktopHost::FromLocale(const std::string& locale) {
         if (code == kLanguageCodes[i])
             info.language = static_cast<int>(i);
     return info;
+}
+
+std::shared_ptr<DesktopHost> InstallDesktopHost(Engine& engine, DesktopHostOptions options) {
+    auto desktop = std::make_shared<DesktopHost>(engine, std::move(options));
+    InstallHost(engine, std::make_shared<RecordingHost>(desktop));
+    return desktop;
 }
 
 } // namespace dk

@@ -2,6 +2,7 @@
 
 #include "platform/host/Host.h"
 
+#include <memory>
 #include <string>
 
 namespace dk {
@@ -60,5 +61,9 @@ private:
     std::string m_uuid;
     bool m_startUpReported = false;
 };
+
+// Installs a desktop host as the engine's host, wrapped in a RecordingHost so that the console's
+// "sent" works too; returns the desktop host for the front end's window events.
+std::shared_ptr<DesktopHost> InstallDesktopHost(Engine& engine, DesktopHostOptions options = {});
 
 } // namespace dk
