@@ -7,7 +7,6 @@
 #include "state/game_state.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -57,7 +56,8 @@ struct SaveWorld {
 void PlainWrite(const std::string& path, const std::string& bytes) {
     const std::string temp = path + ".plain";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::fsync(fd) != 0)
         std::abort();
     ::close(fd);
     if (::rename(temp.c_str(), path.c_str()) != 0)

@@ -60,8 +60,11 @@ void TakeOver(const Values& values, hDataManager& record) {
         if (i >= kEventEndFirst && i <= kEventEndLast)
             continue;
         // Parse checked that each value fits its field.
-        std::visit([&](auto member) { record.*member = static_cast<std::remove_reference_t<decltype(record.*member)>>(values[i]); },
-                   fields[i]);
+        std::visit(
+            [&](auto member) {
+                record.*member = static_cast<std::remove_reference_t<decltype(record.*member)>>(values[i]);
+            },
+            fields[i]);
     }
 }
 

@@ -8,8 +8,8 @@ class hDataManager;
 
 // What reading a save file found.
 struct SaveFileReport {
-    bool documentReadable = false; // well-formed XML with a "DataInfo/Data" element
-    std::string documentProblem;   // why not, when it is not
+    bool documentReadable = false;    // well-formed XML with a "DataInfo/Data" element
+    std::string documentProblem;      // why not, when it is not
     std::vector<std::string> missing; // elements that are not there
     std::vector<std::string> broken;  // elements whose value does not parse
 

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -48,8 +50,12 @@ std::string_view TrimSpace(std::string_view text) {
     return text;
 }
 
-bool ParseInt32(std::string_view text, int32_t& out) { return ParseDecimal(text, out); }
-bool ParseInt64(std::string_view text, int64_t& out) { return ParseDecimal(text, out); }
+bool ParseInt32(std::string_view text, int32_t& out) {
+    return ParseDecimal(text, out);
+}
+bool ParseInt64(std::string_view text, int64_t& out) {
+    return ParseDecimal(text, out);
+}
 
 bool ParseFlag(std::string_view text, bool& out) {
     text = TrimSpace(text);
@@ -64,7 +70,9 @@ bool ParseFlag(std::string_view text, bool& out) {
     return false;
 }
 
-std::string FlagText(bool value) { return value ? "True" : "False"; }
+std::string FlagText(bool value) {
+    return value ? "True" : "False";
+}
 
 bool FifthDashGroup(std::string_view text, std::string& group) {
     size_t start = 0;
@@ -75,6 +83,7 @@ bool FifthDashGroup(std::string_view text, std::string& group) {
         start = dash + 1;
     }
     const size_t end = text.find('-', start);
-    group = std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    group =
+        std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     return true;
 }

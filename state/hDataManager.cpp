@@ -19,17 +19,19 @@ constexpr std::array<std::string_view, 6> kProductCodes = {
     "dunkavor_gold_20000", "dunkavor_gold_50000", "dunkavor_gold_100000",
 };
 
-constexpr int kGiftWaitSeconds = 600;        // ten minutes from the last receipt
-constexpr int kEventSeconds = 30 * 60;        // length of a double-coin event
-constexpr int kEventReviewCount = 50;         // plays needed before events start
-constexpr int kEventChanceInTen = 3;          // chance of a new event at a load
+constexpr int kGiftWaitSeconds = 600;  // ten minutes from the last receipt
+constexpr int kEventSeconds = 30 * 60; // length of a double-coin event
+constexpr int kEventReviewCount = 50;  // plays needed before events start
+constexpr int kEventChanceInTen = 3;   // chance of a new event at a load
 
 // Day of the month counted in seconds, as the gift rule compares moments (month and year left out).
 int64_t DaySeconds(int64_t day, int64_t hour, int64_t minute, int64_t second) {
     return day * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 // A stored moment that names a real date and time (years 1 to 9999).
 bool IsRealMoment(const dk::DateTime& t) {
@@ -222,8 +224,8 @@ void hDataManager::LoadData() {
                 engine().log().Write("LoadData: could not keep the original: " + error);
         }
     }
-    const bool uuidRead = report.documentReadable &&
-                          std::find(report.missing.begin(), report.missing.end(), "uuid") == report.missing.end();
+    const bool uuidRead = report.documentReadable && std::find(report.missing.begin(), report.missing.end(),
+                                                               "uuid") == report.missing.end();
     if (uuidRead)
         FifthDashGroup(uuid, shortUUID);
     else
@@ -254,7 +256,9 @@ void hDataManager::LoadData() {
 
 // --- cloud save -------------------------------------------------------------------------------
 
-void hDataManager::GooSavedGame() { StateHostLink::SendCloudSave(engine(), CloudSave::Compose(*this)); }
+void hDataManager::GooSavedGame() {
+    StateHostLink::SendCloudSave(engine(), CloudSave::Compose(*this));
+}
 
 void hDataManager::NativeLoadData(const std::string& data) {
     CloudSave::Values values{};
@@ -287,8 +291,8 @@ void hDataManager::DoubleEventTimeCompare() {
         return;
     }
     const dk::DateTime now = engine().clock().Now();
-    const dk::DateTime end{iEventEnd_Year, iEventEnd_Month, iEventEnd_Day, iEventEnd_hour, iEventEnd_min,
-                           iEventEnd_sec};
+    const dk::DateTime end{iEventEnd_Year, iEventEnd_Month, iEventEnd_Day,
+                           iEventEnd_hour, iEventEnd_min,   iEventEnd_sec};
     // An end that names no real moment counts as an event long over.
     if (IsRealMoment(end) && now.ToSeconds() <= end.ToSeconds()) {
         bIsEventTime = true;

@@ -57,7 +57,7 @@ public:
     int32_t iDestroyBallNum3 = 0;
     int32_t iSaveScore = 0; // run score carried into the next level
     int32_t iGoalCount = 0;
-    float fRimSpeed = 0.0f; // speed factor of the rim movement
+    float fRimSpeed = 0.0f;   // speed factor of the rim movement
     int32_t iRimSizeUP = 0;   // 0..3
     int32_t iBallNumUP = 0;   // 0..3
     int32_t iBonusCoinUP = 0; // 0..5
@@ -106,14 +106,15 @@ public:
     std::vector<std::string> sInappList;
     std::vector<std::string> sInappCodeList; // the six diamond-pack product codes, index 0..5
     bool bHighScoreNew = false;
-    int32_t continueCost = 0; // diamonds
+    int32_t continueCost = 0;  // diamonds
     float continueTime = 0.0f; // fraction of the continue countdown left, 1 down to 0
     int32_t iMainMenuTapCount = 0;
     bool bIsFirstStart = false;
     bool bIsSound = false;
+
 private:
-    bool isLoad = false;     // the save file has been read in this run
-    int32_t iSaveCount = 0;  // save generation: loaded count + 1
+    bool isLoad = false;    // the save file has been read in this run
+    int32_t iSaveCount = 0; // save generation: loaded count + 1
 public:
     int32_t diaContinueCount = 0;
     int32_t iUUIDRewardDiaNum = 0;

@@ -1,5 +1,4 @@
 #include "app/core/Console.h"
-
 #include "state/GameStateFields.h"
 #include "state/game_state.h"
 

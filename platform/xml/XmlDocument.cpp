@@ -1,18 +1,21 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <pugixml.hpp>
-
 #include <sstream>
 
 namespace dk {
 
 namespace {
-pugi::xml_node NodeOf(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
+pugi::xml_node NodeOf(pugi::xml_node_struct* node) {
+    return pugi::xml_node(node);
+}
 } // namespace
 
 // --- XmlElement -------------------------------------------------------------------------------
 
-std::string XmlElement::Name() const { return m_node ? NodeOf(m_node).name() : ""; }
+std::string XmlElement::Name() const {
+    return m_node ? NodeOf(m_node).name() : "";
+}
 
 XmlElement XmlElement::Child(std::string_view name) const {
     if (!m_node)
@@ -37,7 +40,9 @@ std::vector<XmlElement> XmlElement::Children() const {
     return out;
 }
 
-std::string XmlElement::Text() const { return m_node ? NodeOf(m_node).text().get() : ""; }
+std::string XmlElement::Text() const {
+    return m_node ? NodeOf(m_node).text().get() : "";
+}
 
 void XmlElement::SetText(std::string_view text) {
     if (m_node)
@@ -88,7 +93,8 @@ XmlElement XmlDocument::AppendRoot(std::string_view name) {
 XmlElement XmlDocument::SelectElement(std::string_view path) const {
     try {
         const pugi::xpath_node match = m_doc->select_node(std::string(path).c_str());
-        return XmlElement(match.node().type() == pugi::node_element ? match.node().internal_object() : nullptr);
+        return XmlElement(match.node().type() == pugi::node_element ? match.node().internal_object()
+                                                                    : nullptr);
     } catch (const pugi::xpath_exception&) {
         return {}; // not a path of element names
     }

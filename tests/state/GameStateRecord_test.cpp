@@ -42,9 +42,10 @@ TEST_F(GameStateRecord, FindsARecordPlacedInASceneAndLoadsThroughIt) {
 
 TEST_F(GameStateRecord, ConstructionFillsOnlyTheProductCodes) {
     const hDataManager record;
-    EXPECT_EQ(record.sInappCodeList,
-              (std::vector<std::string>{"dunkavor_gold_2000", "dunkavor_gold_5000", "dunkavor_gold_10000",
-                                        "dunkavor_gold_20000", "dunkavor_gold_50000", "dunkavor_gold_100000"}));
+    EXPECT_EQ(
+        record.sInappCodeList,
+        (std::vector<std::string>{"dunkavor_gold_2000", "dunkavor_gold_5000", "dunkavor_gold_10000",
+                                  "dunkavor_gold_20000", "dunkavor_gold_50000", "dunkavor_gold_100000"}));
     EXPECT_EQ(record.continueCost, 0);
     EXPECT_FALSE(record.bIsSound);
     EXPECT_EQ(FieldText(record, "iSaveCount"), "0");
@@ -79,9 +80,9 @@ TEST_F(GameStateRecord, FirstFrameClearsTheRunValuesAndKeepsTheScreenAwake) {
     run.engine->Frame(1.0f / 60);
 
     EXPECT_FALSE(r.bHighScoreNew || r.bMultiReStart || r.bIsPopup || r.bTimeCountStart);
-    for (int32_t value : {r.iStageLevel, r.iGoalCount, r.diaContinueCount, r.iUUIDRewardDiaNum, r.iDestroyBallNum,
-                          r.iDestroyBallNum2, r.iPurposeScore, r.iStageKind, r.iOppBallUp, r.iOppRimUp,
-                          r.iOppBonusUp, r.iOppMultiWinRate})
+    for (int32_t value : {r.iStageLevel, r.iGoalCount, r.diaContinueCount, r.iUUIDRewardDiaNum,
+                          r.iDestroyBallNum, r.iDestroyBallNum2, r.iPurposeScore, r.iStageKind, r.iOppBallUp,
+                          r.iOppRimUp, r.iOppBonusUp, r.iOppMultiWinRate})
         EXPECT_EQ(value, 0);
     EXPECT_EQ(r.iDestroyBallNum3, 6);
     EXPECT_EQ(run.engine->screen().sleepTimeout, -1);

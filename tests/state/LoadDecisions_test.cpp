@@ -9,8 +9,8 @@ using statetest::AppRun;
 using statetest::FieldText;
 
 std::map<std::string, std::string> Moment(const std::string& prefix, const dk::DateTime& t) {
-    return {{prefix + "Year", std::to_string(t.year)}, {prefix + "Month", std::to_string(t.month)},
-            {prefix + "Day", std::to_string(t.day)},   {prefix + "Hour", std::to_string(t.hour)},
+    return {{prefix + "Year", std::to_string(t.year)},  {prefix + "Month", std::to_string(t.month)},
+            {prefix + "Day", std::to_string(t.day)},    {prefix + "Hour", std::to_string(t.hour)},
             {prefix + "Min", std::to_string(t.minute)}, {prefix + "Sec", std::to_string(t.second)}};
 }
 
@@ -54,7 +54,8 @@ protected:
         auto values = Moment("EventEnd", end);
         values["ReviewCount"] = std::to_string(reviewCount);
         values.merge(more);
-        EXPECT_TRUE(WriteFileAtomically(folder.File("BasketBallDataSave.xml"), statetest::SaveFileText(values)));
+        EXPECT_TRUE(
+            WriteFileAtomically(folder.File("BasketBallDataSave.xml"), statetest::SaveFileText(values)));
         auto run = std::make_unique<AppRun>(folder.Path(), now, seed);
         run->Record();
         return run;
@@ -69,7 +70,8 @@ TEST_F(EventAtLoad, BelowFiftyPlaysNoEventEvenWhileOneWouldRun) {
 }
 
 TEST_F(EventAtLoad, AnEventStillRunningGoesOnUntilItsEnd) {
-    for (const dk::DateTime end : {dk::DateTime{2024, 5, 15, 12, 20, 0}, dk::DateTime{2024, 5, 15, 12, 0, 0}}) {
+    for (const dk::DateTime end :
+         {dk::DateTime{2024, 5, 15, 12, 20, 0}, dk::DateTime{2024, 5, 15, 12, 0, 0}}) {
         auto run = Load(50, end);
         EXPECT_TRUE(run->Record().bIsEventTime) << end.ToString();
         EXPECT_EQ(run->Record().iEventEnd_min, end.minute) << "the stored end is kept";
@@ -89,7 +91,7 @@ TEST_F(EventAtLoad, APastEventStartsANewOneInThreeLoadsOfTen) {
         }
         ++started;
         const dk::DateTime end{r.iEventEnd_Year, r.iEventEnd_Month, r.iEventEnd_Day,
-                               r.iEventEnd_hour,  r.iEventEnd_min,   r.iEventEnd_sec};
+                               r.iEventEnd_hour, r.iEventEnd_min,   r.iEventEnd_sec};
         EXPECT_EQ(end, (dk::DateTime{2024, 5, 15, 12, 30, 0}));
         EXPECT_EQ(saved.at("EventEndHour"), "12");
         EXPECT_EQ(saved.at("EventEndMin"), "30");
@@ -113,8 +115,9 @@ TEST_F(EventAtLoad, TheEventSaveKeepsTheStoredSoundAndGeneration) {
 }
 
 TEST_F(EventAtLoad, AnEndThatNamesNoRealMomentCountsAsOver) {
-    for (const dk::DateTime end : {dk::DateTime{2024, 13, 40, 99, 99, 99}, dk::DateTime{-2147483647 - 1, 0, 0, 0, 0, 0},
-                                   dk::DateTime{2147483647, 2147483647, 2147483647, 0, 0, 0}}) {
+    for (const dk::DateTime end :
+         {dk::DateTime{2024, 13, 40, 99, 99, 99}, dk::DateTime{-2147483647 - 1, 0, 0, 0, 0, 0},
+          dk::DateTime{2147483647, 2147483647, 2147483647, 0, 0, 0}}) {
         for (uint32_t seed = 1; seed <= 10; ++seed) {
             auto run = Load(50, end, seed);
             const hDataManager& r = run->Record();

@@ -35,9 +35,9 @@ int32_t GenerationIn(const std::string& bytes) {
     StampGeneration(expected, g);
     const bool same = r.iCoin == expected.iCoin && r.iMaxCoin == expected.iMaxCoin &&
                       r.iStageOneMaxScore == expected.iStageOneMaxScore &&
-                      r.iStageSixMaxScore == expected.iStageSixMaxScore && r.iReviewCount == expected.iReviewCount &&
-                      r.iGiftRecv_sec == expected.iGiftRecv_sec && r.bIsSound == expected.bIsSound &&
-                      r.uuid == expected.uuid;
+                      r.iStageSixMaxScore == expected.iStageSixMaxScore &&
+                      r.iReviewCount == expected.iReviewCount && r.iGiftRecv_sec == expected.iGiftRecv_sec &&
+                      r.bIsSound == expected.bIsSound && r.uuid == expected.uuid;
     return same ? g : -1;
 }
 

@@ -44,13 +44,43 @@ TEST_F(SaveFileTest, FirstRunWritesANewGameWithCountOneAndRunsWithTwo) {
     EXPECT_EQ(r.shortUUID, "0c1d2e3f4a5b");
     EXPECT_TRUE(run.host->CloudSaves().empty()) << "no cloud copy before sign-in";
 
-    const std::vector<std::string> order = {
-        "Coin", "Diamond", "BallNum", "RimSize", "BonusCoin", "OpenStage", "StageOneMaxScore",
-        "StageTwoMaxScore", "StageThreeMaxScore", "StageFourMaxScore", "StageFiveMaxScore", "StageSixMaxScore",
-        "totalCleanShot", "multiWinCount", "multiTotalCount", "maxCoin", "isAgree", "uuid", "EveryDay",
-        "RecentDay", "RecentMonth", "RecentYear", "GiftRecvYear", "GiftRecvMonth", "GiftRecvDay",
-        "GiftRecvHour", "GiftRecvMin", "GiftRecvSec", "EventEndYear", "EventEndMonth", "EventEndDay",
-        "EventEndHour", "EventEndMin", "EventEndSec", "ReviewCount", "isSound", "saveCount"};
+    const std::vector<std::string> order = {"Coin",
+                                            "Diamond",
+                                            "BallNum",
+                                            "RimSize",
+                                            "BonusCoin",
+                                            "OpenStage",
+                                            "StageOneMaxScore",
+                                            "StageTwoMaxScore",
+                                            "StageThreeMaxScore",
+                                            "StageFourMaxScore",
+                                            "StageFiveMaxScore",
+                                            "StageSixMaxScore",
+                                            "totalCleanShot",
+                                            "multiWinCount",
+                                            "multiTotalCount",
+                                            "maxCoin",
+                                            "isAgree",
+                                            "uuid",
+                                            "EveryDay",
+                                            "RecentDay",
+                                            "RecentMonth",
+                                            "RecentYear",
+                                            "GiftRecvYear",
+                                            "GiftRecvMonth",
+                                            "GiftRecvDay",
+                                            "GiftRecvHour",
+                                            "GiftRecvMin",
+                                            "GiftRecvSec",
+                                            "EventEndYear",
+                                            "EventEndMonth",
+                                            "EventEndDay",
+                                            "EventEndHour",
+                                            "EventEndMin",
+                                            "EventEndSec",
+                                            "ReviewCount",
+                                            "isSound",
+                                            "saveCount"};
     std::vector<std::string> written;
     for (auto& [name, text] : statetest::SavedElements(SavePath()))
         written.push_back(name);
@@ -118,7 +148,8 @@ TEST_F(SaveFileTest, EveryStoredFieldRoundTripsIncluding64BitAmounts) {
 }
 
 TEST_F(SaveFileTest, ValuesReadWithSpaceAroundAndFlagsInAnyCase) {
-    PutSaveFile(statetest::SaveFileText({{"Diamond", "  +42 \n"}, {"isSound", " tRUE "}, {"isAgree", "FALSE"}}));
+    PutSaveFile(
+        statetest::SaveFileText({{"Diamond", "  +42 \n"}, {"isSound", " tRUE "}, {"isAgree", "FALSE"}}));
     AppRun run(folder.Path(), statetest::kNoon);
     EXPECT_EQ(run.Record().iDiamond, 42);
     EXPECT_TRUE(run.Record().bIsSound);
@@ -140,7 +171,10 @@ std::vector<DamagedCase> DamagedCases() {
         {"truncated", good.substr(0, good.size() / 2), false, {}},
         {"not XML", "Coin=1000\nDiamond=100\n", false, {}},
         {"binary", std::string("\x00\xff\xfe<\x01", 5), false, {}},
-        {"missing Data", "<?xml version=\"1.0\"?><DataInfo><Other><Coin>5</Coin></Other></DataInfo>", false, {}},
+        {"missing Data",
+         "<?xml version=\"1.0\"?><DataInfo><Other><Coin>5</Coin></Other></DataInfo>",
+         false,
+         {}},
         {"one element missing", statetest::SaveFileText({{"Diamond", "<drop>"}}), true, {"Diamond"}},
         {"Coin is 12x", statetest::SaveFileText({{"Coin", "12x"}}), true, {"Coin"}},
         {"isSound is maybe", statetest::SaveFileText({{"isSound", "maybe"}}), true, {"isSound"}},

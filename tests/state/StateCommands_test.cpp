@@ -10,7 +10,8 @@ namespace {
 
 class StateCommandsTest : public ::testing::Test {
 protected:
-    StateCommandsTest() : run(folder.Path(), statetest::kNoon), console{*run.engine, out, 1.0f / 60, false, {}, {}} {
+    StateCommandsTest()
+        : run(folder.Path(), statetest::kNoon), console{*run.engine, out, 1.0f / 60, false, {}, {}} {
         app::AddStateCommands(table);
         run.Record();
     }
@@ -45,14 +46,10 @@ TEST_F(StateCommandsTest, SetThenGetEachKindOfField) {
         std::vector<std::string> args;
         const char* shown;
     } cases[] = {
-        {"iCoin", {"8000000000"}, "iCoin=8000000000"},
-        {"iDiamond", {"-3"}, "iDiamond=-3"},
-        {"fRimSpeed", {"0.55"}, "fRimSpeed=0.55"},
-        {"bIsSound", {"false"}, "bIsSound=False"},
-        {"bIsAgree", {"1"}, "bIsAgree=True"},
-        {"sOppName", {"Kim", "Lee"}, "sOppName=Kim Lee"},
-        {"btOppIcon", {"00ff10"}, "btOppIcon=00ff10"},
-        {"sInappList", {"a,b,c"}, "sInappList=a,b,c"},
+        {"iCoin", {"8000000000"}, "iCoin=8000000000"}, {"iDiamond", {"-3"}, "iDiamond=-3"},
+        {"fRimSpeed", {"0.55"}, "fRimSpeed=0.55"},     {"bIsSound", {"false"}, "bIsSound=False"},
+        {"bIsAgree", {"1"}, "bIsAgree=True"},          {"sOppName", {"Kim", "Lee"}, "sOppName=Kim Lee"},
+        {"btOppIcon", {"00ff10"}, "btOppIcon=00ff10"}, {"sInappList", {"a,b,c"}, "sInappList=a,b,c"},
         {"iSaveCount", {"9"}, "iSaveCount=9"},
     };
     for (const auto& c : cases) {

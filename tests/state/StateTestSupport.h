@@ -13,7 +13,6 @@
 #include "tests/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -110,22 +109,46 @@ inline std::map<std::string, std::string> SavedValues(const std::string& path) {
 inline std::string SaveFileText(const std::map<std::string, std::string>& overrides = {},
                                 const std::string& extraElements = "") {
     static const std::vector<std::pair<std::string, std::string>> kValues = {
-        {"Coin", "5000000000"},   {"Diamond", "777"},        {"BallNum", "2"},
-        {"RimSize", "3"},         {"BonusCoin", "4"},        {"OpenStage", "5"},
-        {"StageOneMaxScore", "11"}, {"StageTwoMaxScore", "22"}, {"StageThreeMaxScore", "33"},
-        {"StageFourMaxScore", "44"}, {"StageFiveMaxScore", "55"}, {"StageSixMaxScore", "66"},
-        {"totalCleanShot", "12"}, {"multiWinCount", "7"},    {"multiTotalCount", "9"},
-        {"maxCoin", "6000000000"}, {"isAgree", "True"},
+        {"Coin", "5000000000"},
+        {"Diamond", "777"},
+        {"BallNum", "2"},
+        {"RimSize", "3"},
+        {"BonusCoin", "4"},
+        {"OpenStage", "5"},
+        {"StageOneMaxScore", "11"},
+        {"StageTwoMaxScore", "22"},
+        {"StageThreeMaxScore", "33"},
+        {"StageFourMaxScore", "44"},
+        {"StageFiveMaxScore", "55"},
+        {"StageSixMaxScore", "66"},
+        {"totalCleanShot", "12"},
+        {"multiWinCount", "7"},
+        {"multiTotalCount", "9"},
+        {"maxCoin", "6000000000"},
+        {"isAgree", "True"},
         {"uuid", "0a1b2c3d-1111-2222-3333-444455556666"},
-        {"EveryDay", "4"},        {"RecentDay", "14"},       {"RecentMonth", "5"},
-        {"RecentYear", "2024"},   {"GiftRecvYear", "2023"},  {"GiftRecvMonth", "2"},
-        {"GiftRecvDay", "3"},     {"GiftRecvHour", "4"},     {"GiftRecvMin", "5"},
-        {"GiftRecvSec", "6"},     {"EventEndYear", "2023"},  {"EventEndMonth", "7"},
-        {"EventEndDay", "8"},     {"EventEndHour", "9"},     {"EventEndMin", "10"},
-        {"EventEndSec", "11"},    {"ReviewCount", "20"},     {"isSound", "False"},
+        {"EveryDay", "4"},
+        {"RecentDay", "14"},
+        {"RecentMonth", "5"},
+        {"RecentYear", "2024"},
+        {"GiftRecvYear", "2023"},
+        {"GiftRecvMonth", "2"},
+        {"GiftRecvDay", "3"},
+        {"GiftRecvHour", "4"},
+        {"GiftRecvMin", "5"},
+        {"GiftRecvSec", "6"},
+        {"EventEndYear", "2023"},
+        {"EventEndMonth", "7"},
+        {"EventEndDay", "8"},
+        {"EventEndHour", "9"},
+        {"EventEndMin", "10"},
+        {"EventEndSec", "11"},
+        {"ReviewCount", "20"},
+        {"isSound", "False"},
         {"saveCount", "7"},
     };
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<DataInfo>\n  <Data>\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<DataInfo>\n  <Data>\n";
     for (const auto& [name, value] : kValues) {
         auto it = overrides.find(name);
         if (it != overrides.end() && it->second == "<drop>")
