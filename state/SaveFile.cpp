@@ -5,6 +5,11 @@
 
 namespace {
 
+// The declaration of every file written: ToText writes UTF-8.
+constexpr const char* kVersion = "1.0";
+constexpr const char* kEncoding = "utf-8";
+constexpr const char* kStandalone = "yes";
+
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
     for (size_t i = 0; i < names.size(); ++i)
@@ -61,11 +66,12 @@ std::string Compose(std::string_view existingBytes, const hDataManager& record) 
     dk::XmlDocument doc;
     if (!existingBytes.empty() && doc.Parse(existingBytes)) {
         if (dk::XmlElement data = doc.SelectElement(kDataPath)) {
+            doc.SetDeclaration(kVersion, kEncoding, kStandalone);
             FillData(data, record);
             return doc.ToText();
         }
     }
-    doc.Reset("1.0", "utf-8", "yes");
+    doc.Reset(kVersion, kEncoding, kStandalone);
     FillData(doc.AppendRoot("DataInfo").AppendChild("Data"), record);
     return doc.ToText();
 }

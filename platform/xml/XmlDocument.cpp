@@ -79,7 +79,18 @@ bool XmlDocument::Parse(std::string_view bytes, std::string* error) {
 
 void XmlDocument::Reset(std::string_view version, std::string_view encoding, std::string_view standalone) {
     m_doc->reset();
-    pugi::xml_node decl = m_doc->append_child(pugi::node_declaration);
+    SetDeclaration(version, encoding, standalone);
+}
+
+void XmlDocument::SetDeclaration(std::string_view version, std::string_view encoding,
+                                 std::string_view standalone) {
+    for (pugi::xml_node node = m_doc->first_child(); node;) {
+        const pugi::xml_node next = node.next_sibling();
+        if (node.type() == pugi::node_declaration)
+            m_doc->remove_child(node);
+        node = next;
+    }
+    pugi::xml_node decl = m_doc->prepend_child(pugi::node_declaration);
     decl.append_attribute("version") = std::string(version).c_str();
     decl.append_attribute("encoding") = std::string(encoding).c_str();
     decl.append_attribute("standalone") = std::string(standalone).c_str();

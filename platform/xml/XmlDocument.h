@@ -50,6 +50,9 @@ public:
 
     // Starts a new document with the declaration <?xml version=".." encoding=".." standalone=".."?>.
     void Reset(std::string_view version, std::string_view encoding, std::string_view standalone);
+    // Replaces the declaration (or adds one in front): ToText writes UTF-8 whatever the document read
+    // said, so a rewritten document must say so too.
+    void SetDeclaration(std::string_view version, std::string_view encoding, std::string_view standalone);
     XmlElement AppendRoot(std::string_view name);
 
     // The first element matched by a path of element names separated by "/", from the document

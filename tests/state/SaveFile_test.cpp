@@ -238,6 +238,24 @@ TEST_F(SaveFileTest, UnknownElementsAreNeitherDamageNorLostOnSave) {
     EXPECT_EQ(statetest::SavedValues(SavePath()).at("Diamond"), "5");
 }
 
+TEST_F(SaveFileTest, AFileInAnotherEncodingIsRewrittenAsUtf8) {
+    std::string text = statetest::SaveFileText({{"uuid", "caf\xe9-1-2-3-4"}});
+    text.replace(0, text.find("?>") + 2, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    PutSaveFile(text);
+    std::string uuid;
+    {
+        AppRun run(folder.Path(), statetest::kNoon);
+        uuid = run.Record().uuid;
+        EXPECT_EQ(uuid, "caf\xc3\xa9-1-2-3-4");
+        run.Record().SaveData();
+    }
+    EXPECT_EQ(statetest::ReadText(SavePath())
+                  .rfind("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>", 0),
+              0u);
+    AppRun again(folder.Path(), statetest::kNoon);
+    EXPECT_EQ(again.Record().uuid, uuid);
+}
+
 TEST_F(SaveFileTest, SavingIntoAFileThatLacksAnElementAddsIt) {
     PutSaveFile(statetest::SaveFileText({{"RimSize", "<drop>"}, {"ReviewCount", "<drop>"}}));
     AppRun run(folder.Path(), statetest::kNoon);
