@@ -51,12 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& operation = world.operations[data[0] % world.operations.size()];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
+    const dk::OperationRegistry::Operation* found = engine.operations().Find("hNetworkMessage", operation);
+    if (found->kind == dk::OperationRegistry::ArgKind::None && !text.empty())
+        return 0; // an operation without an argument takes no text
+
     hDataManager& state = *hDataManager::getInstance();
     state.iDiamond = 1000;
     state.iCoin = 1000000;
     state.iStageKind = static_cast<int32_t>(size % 8);
     state.iOppBallUp = state.iOppRimUp = state.iOppBonusUp = state.iOppMultiWinRate = -7;
-    const std::string nationBefore = state.sNation;
 
     if (dk::RunHostCallback(engine, "hNetworkMessage", operation, text) != 1)
         fuzzsupport::Fail("a bridge operation was not delivered");
@@ -76,6 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzsupport::Fail("the opponent's picture text is not well-formed UTF-8");
     if (operation == "GetNationFromIOS" && state.sNation != text)
         fuzzsupport::Fail("the country was not taken as sent");
-    (void)nationBefore;
     return 0;
 }
