@@ -1,5 +1,6 @@
 #include "app/core/GameSetup.h"
 #include "platform/host/RecordingHost.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiOperations.h"
 #include "play/ShootingOperations.h"
 #include "scenes/Scene_InGame.h"
@@ -33,6 +34,7 @@ std::unique_ptr<dk::Engine> CreateGameEngine(const GameOptions& options) {
     auto engine = std::make_unique<dk::Engine>(config);
     // Platform services for headless runs (physics factory, audio backend, host) are installed here.
     dk::InstallHost(*engine, std::make_shared<dk::RecordingHost>()); // answers fixed texts, records messages
+    engine->SetPhysicsFactory(dk::PhysicsWorld::Factory());
     RegisterGameOperations(engine->operations());
     RegisterGameScenes(*engine);
     return engine;

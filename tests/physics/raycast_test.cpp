@@ -1,0 +1,101 @@
+#include "tests/physics/PhysicsFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace physics_test;
+
+namespace {
+
+enum class Shape { Sphere, Box, Ring };
+
+struct RayCase {
+    const char* name;
+    Shape shape;
+    glm::vec3 origin;
+    glm::vec3 direction; // need not be unit length
+    float maxDistance;
+    bool hits;
+    float distance;   // expected, when it hits
+    glm::vec3 normal; // expected, when it hits
+};
+
+class ColliderRaycast : public ::testing::TestWithParam<RayCase> {};
+
+// The target sits at (0, 0, 10): a sphere of radius 0.5, a unit box, or a ring of radius 0.6 and
+// tube 0.1 lying flat. A wall stands between origin and target in every case: the test is against
+// the one collider, nothing else blocks it.
+TEST_P(ColliderRaycast, TestsTheOneColliderOnly) {
+    const RayCase& c = GetParam();
+    PhysicsScene scene({0, 0, 0});
+    scene.Box("Wall", {0, 0, 5}, {10, 10, 0.2f});
+    dk::GameObject* target = scene.Object("Target", {0, 0, 10});
+    dk::Collider* collider = nullptr;
+    switch (c.shape) {
+    case Shape::Sphere:
+        collider = target->AddComponent<dk::SphereCollider>();
+        break;
+    case Shape::Box:
+        collider = target->AddComponent<dk::BoxCollider>();
+        break;
+    case Shape::Ring: {
+        auto* ring = target->AddComponent<dk::RingCollider>();
+        ring->radius = 0.6f;
+        ring->tubeRadius = 0.1f;
+        collider = ring;
+        break;
+    }
+    }
+    scene.Steps(1);
+
+    dk::RaycastHit hit;
+    const bool hits = collider->Raycast({c.origin, c.direction}, c.maxDistance, hit);
+    ASSERT_EQ(hits, c.hits);
+    if (!c.hits)
+        return;
+    EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+    EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.0f, 2e-3f);
+    EXPECT_EQ(hit.collider, collider);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ColliderRaycast,
+    ::testing::Values(
+        RayCase{"sphere_head_on", Shape::Sphere, {0, 0, 0}, {0, 0, 1}, 16.5f, true, 9.5f, {0, 0, -1}},
+        RayCase{"sphere_unnormalised_direction",
+                Shape::Sphere,
+                {0, 0, 0},
+                {0, 0, 3},
+                16.5f,
+                true,
+                9.5f,
+                {0, 0, -1}},
+        RayCase{"sphere_from_above", Shape::Sphere, {0, 8, 10}, {0, -1, 0}, 16.5f, true, 7.5f, {0, 1, 0}},
+        RayCase{"sphere_beside_the_ray", Shape::Sphere, {0.6f, 0, 0}, {0, 0, 1}, 16.5f, false, 0, {}},
+        RayCase{"sphere_beyond_reach", Shape::Sphere, {0, 0, 0}, {0, 0, 1}, 9.4f, false, 0, {}},
+        RayCase{"sphere_behind_origin", Shape::Sphere, {0, 0, 12}, {0, 0, 1}, 16.5f, false, 0, {}},
+        RayCase{"zero_direction", Shape::Sphere, {0, 0, 0}, {0, 0, 0}, 16.5f, false, 0, {}},
+        RayCase{"box_face", Shape::Box, {0, 0, 0}, {0, 0, 1}, 16.5f, true, 9.5f, {0, 0, -1}},
+        RayCase{"box_beside", Shape::Box, {0, 0.6f, 0}, {0, 0, 1}, 16.5f, false, 0, {}},
+        RayCase{"ring_through_the_middle", Shape::Ring, {0, 5, 10}, {0, -1, 0}, 16.5f, false, 0, {}},
+        RayCase{"ring_onto_the_tube", Shape::Ring, {0.6f, 5, 10}, {0, -1, 0}, 16.5f, true, 4.9f, {0, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsRaycast, FollowsTheColliderAtOnceAndSkipsSwitchedOffOnes) {
+    PhysicsScene scene({0, 0, 0});
+    dk::GameObject* ball = scene.Ball("Ball_1", {0, 0, 10}, 0.5f);
+    ball->transform().localScale = glm::vec3(2.0f);
+    auto* sphere = ball->GetComponent<dk::SphereCollider>();
+    dk::RaycastHit hit;
+    ASSERT_TRUE(sphere->Raycast({{0, 0, 0}, {0, 0, 1}}, 16.5f, hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 2e-3f) << "the object's scale grows the radius";
+
+    ball->transform().localPosition = {3, 0, 10}; // moved by code, no step taken yet
+    EXPECT_FALSE(sphere->Raycast({{0, 0, 0}, {0, 0, 1}}, 16.5f, hit));
+    ASSERT_TRUE(sphere->Raycast({{3, 0, 0}, {0, 0, 1}}, 16.5f, hit));
+
+    sphere->SetEnabled(false);
+    EXPECT_FALSE(sphere->Raycast({{3, 0, 0}, {0, 0, 1}}, 16.5f, hit));
+}
+
+} // namespace
