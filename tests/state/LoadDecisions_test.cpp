@@ -54,8 +54,10 @@ protected:
         auto values = Moment("EventEnd", end);
         values["ReviewCount"] = std::to_string(reviewCount);
         values.merge(more);
-        EXPECT_TRUE(
-            WriteFileAtomically(folder.File("BasketBallDataSave.xml"), statetest::SaveFileText(values)));
+        const std::string path = folder.File("BasketBallDataSave.xml");
+        const std::string text = statetest::SaveFileText(values);
+        if (statetest::ReadText(path) != text) // most loads leave it as it was
+            EXPECT_TRUE(WriteFileAtomically(path, text));
         auto run = std::make_unique<AppRun>(folder.Path(), now, seed);
         run->Record();
         return run;

@@ -3,6 +3,7 @@
 
 #include "tests/state/StateTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -49,8 +50,18 @@ TEST(SaveCrash, KilledWhileSavingLeavesTheOldOrTheNewCompleteFile) {
     StampGeneration(record, 1);
     record.SaveData();
 
+    // Kill moments spread over about three saves, however fast this machine's disk flushes.
+    const auto timing = std::chrono::steady_clock::now();
+    constexpr int kTimedSaves = 10;
+    for (int i = 0; i < kTimedSaves; ++i)
+        record.SaveData();
+    const auto saveMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - timing)
+            .count() /
+        kTimedSaves;
+    const int longestDelay = static_cast<int>(std::clamp<long long>(saveMicros * 3, 500, 20000));
     std::mt19937 rng(20240515);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
+    std::uniform_int_distribution<int> delayMicros(0, longestDelay);
     int32_t lastSeen = 1;
     int killsMidSave = 0, progressed = 0;
     constexpr int kKills = 300;
@@ -82,6 +93,7 @@ TEST(SaveCrash, KilledWhileSavingLeavesTheOldOrTheNewCompleteFile) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     RecordProperty("kills_mid_save", killsMidSave);
     RecordProperty("seconds", std::to_string(seconds));
+    RecordProperty("save_micros", static_cast<int>(saveMicros));
     // The test means something only if kills landed inside saves and saves got through between them.
     EXPECT_GT(killsMidSave, kKills / 10);
     EXPECT_GT(progressed, kKills / 10);
