@@ -56,8 +56,9 @@ protected:
         values.merge(more);
         const std::string path = folder.File("BasketBallDataSave.xml");
         const std::string text = statetest::SaveFileText(values);
-        if (statetest::ReadText(path) != text) // most loads leave it as it was
+        if (statetest::ReadText(path) != text) { // most loads leave it as it was
             EXPECT_TRUE(WriteFileAtomically(path, text));
+        }
         auto run = std::make_unique<AppRun>(folder.Path(), now, seed);
         run->Record();
         return run;
