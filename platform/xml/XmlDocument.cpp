@@ -58,9 +58,11 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::Parse(std::string_view bytes, std::string* error) {
     m_doc->reset();
-    // The declaration is kept so that rewriting a document keeps it as it was, and an element whose
-    // whole text is white space keeps it (white space between elements is still dropped).
-    const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+    // Kept as read: the declaration, the text of an element that is all white space (white space
+    // between elements is still dropped) and line ends, since the writer does not escape a carriage
+    // return. So a text read, written and read again stays the same.
+    const unsigned options =
+        (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result result = m_doc->load_buffer(bytes.data(), bytes.size(), options);
     if (!result) {
         if (error)

@@ -238,6 +238,20 @@ TEST_F(SaveFileTest, UnknownElementsAreNeitherDamageNorLostOnSave) {
     EXPECT_EQ(statetest::SavedValues(SavePath()).at("Diamond"), "5");
 }
 
+TEST_F(SaveFileTest, AwkwardIdentifierTextsSurviveSaveAndLoad) {
+    const std::string texts[] = {"\r\nid\r", "   ", "a<b>&c]]>\"'", "\x01\x1f", "\xff\xfe not UTF-8", ""};
+    for (const std::string& text : texts) {
+        {
+            AppRun run(folder.Path(), statetest::kNoon);
+            run.Record().uuid = text;
+            run.Record().SaveData();
+        }
+        AppRun again(folder.Path(), statetest::kNoon);
+        EXPECT_EQ(again.Record().uuid, text);
+        EXPECT_FALSE(std::filesystem::exists(BadPath()));
+    }
+}
+
 TEST_F(SaveFileTest, AFileInAnotherEncodingIsRewrittenAsUtf8) {
     std::string text = statetest::SaveFileText({{"uuid", "caf\xe9-1-2-3-4"}});
     text.replace(0, text.find("?>") + 2, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
