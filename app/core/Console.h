@@ -19,6 +19,10 @@ struct ConsoleRun;
 struct ConsoleCommand {
     std::string usage;
     std::function<bool(ConsoleRun& run, const std::vector<std::string>& args, std::string& error)> body;
+    // Words allowed after the command name; a line outside the range fails with "usage: " + usage
+    // before the body runs. maxArgs -1: any number.
+    int minArgs = 0;
+    int maxArgs = -1;
 };
 
 // The table of every console command, in one place: adding a command is one Add call.
@@ -41,9 +45,13 @@ struct ConsoleRun {
     std::ostream& out;
     float frameSeconds;          // fixed real frame time of the run
     bool quit = false;           // set by "quit"
-    std::function<void()> frame; // runs one frame of frameSeconds (and renders, with a window)
-    std::function<bool(const std::string& file, std::string& error)> screenshot; // only with a window
+    std::function<void()> frame{}; // runs one frame of frameSeconds (and renders, with a window)
+    std::function<bool(const std::string& file, std::string& error)> screenshot{}; // only with a window
+    const CommandTable* commands = nullptr; // the table of the running script (set by RunScript)
 };
+
+// Runs count frames through run.frame (or straight on the engine when the run has none).
+void RunFrames(ConsoleRun& run, int count);
 
 // Commands of the engine layer (scene, frames, click, touch ...).
 void AddEngineCommands(CommandTable& table);
@@ -54,8 +62,8 @@ void AddHostCommands(CommandTable& table);
 // Every command of the game.
 CommandTable MakeCommandTable();
 
-// Runs a script; returns 0 when it finished, 2 when a line failed (after printing
-// "error: line N: WHY" to err).
+// Runs a script, one command per line; "#" at the start of a word begins a comment. Returns 0 when it
+// finished (or met "quit"), 2 when a line failed, after printing "error: line N: WHY" to err.
 int RunScript(ConsoleRun& run, std::istream& script, std::ostream& err, const CommandTable& table);
 
 } // namespace app

@@ -329,6 +329,13 @@ GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* par
 
 void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { m_scenes[buildIndex] = std::move(builder); }
 
+std::vector<int> Engine::SceneIndices() const {
+    std::vector<int> indices;
+    for (const auto& [index, builder] : m_scenes)
+        indices.push_back(index);
+    return indices;
+}
+
 void Engine::LoadScene(int buildIndex) {
     if (!HasScene(buildIndex)) {
         m_log.Write("no scene with build index " + std::to_string(buildIndex));

@@ -113,6 +113,7 @@ public:
     using SceneBuilder = std::function<void(Engine&)>;
     void RegisterScene(int buildIndex, SceneBuilder builder);
     bool HasScene(int buildIndex) const { return m_scenes.count(buildIndex) != 0; }
+    std::vector<int> SceneIndices() const; // registered build indices, ascending
     void LoadScene(int buildIndex); // happens at the end of the current (or next) frame
     int ActiveScene() const { return m_activeScene; } // -1 before the first load
     bool SceneLoadPending() const { return m_pendingScene >= 0; }

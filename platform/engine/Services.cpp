@@ -172,8 +172,10 @@ void Clock::Advance(double seconds) {
 }
 
 DateTime Clock::Now() const {
+    // Frame times are floats: 100 frames of 0.02 s add up to a hair under 2 s, which is 2 s.
+    constexpr double kRounding = 1e-5; // seconds
     if (m_set)
-        return DateTime::FromSeconds(m_setAt + static_cast<long long>(std::floor(m_elapsed)));
+        return DateTime::FromSeconds(m_setAt + static_cast<long long>(std::floor(m_elapsed + kRounding)));
     return DateTime::FromSeconds(static_cast<long long>(std::floor(NowSeconds())));
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/core/GameSetup.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Everything the dunkavor command line can say; both front ends (headless runner and desktop window)
+// read their settings from it.
+struct DesktopOptions {
+    bool headless = false;      // --headless: no window, no audio device
+    bool help = false;          // --help
+    std::string dataDir;        // --data-dir; defaults to $XDG_DATA_HOME/dunkavor
+    std::string cacheDir;       // --cache-dir; defaults to $XDG_CACHE_HOME/dunkavor
+    int screenWidth = 720;      // --screen WxH, pixels (window size on a desktop)
+    int screenHeight = 1280;
+    bool screenGiven = false;   // --screen was given; otherwise the desktop window opens at 450x800
+    float frameMs = 1000.0f / 60.0f; // --frame-ms, real milliseconds per frame of a headless run
+    uint32_t seed = 1;          // --seed
+    bool seedGiven = false;
+    std::string scriptPath;     // --script FILE, "-" for standard input, "" for none
+    int language = -1;          // --language N, device language index for the desktop host; -1 default
+
+    float FrameSeconds() const { return frameMs / 1000.0f; }
+    GameOptions ToGameOptions() const;
+};
+
+// Parses argv[1..]; false with a reason on an unknown flag, a missing or malformed value.
+// Folders left unset get their XDG defaults.
+bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std::string& error);
+
+// The folder for persistent data or the cache when no flag names it: $XDG_DATA_HOME/dunkavor
+// (else ~/.local/share/dunkavor) and $XDG_CACHE_HOME/dunkavor (else ~/.cache/dunkavor). XDG values
+// that are not absolute paths are ignored, as the XDG rules require.
+std::string DefaultDataDir();
+std::string DefaultCacheDir();
+
+std::string Usage();
+
+} // namespace app

@@ -1,0 +1,421 @@
+// The headless console: every engine command against a tiny test scene in-process, the command line,
+// and the real dunkavor binary running scripts.
+
+#include "app/core/Console.h"
+#include "app/core/Options.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "tests/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines SplitLines(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// What the scene's probe saw in one frame.
+struct Seen {
+    int touches;
+    dk::TouchPhase phase;
+    glm::vec2 position;
+    bool back;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+    return os << "{" << s.touches << " " << static_cast<int>(s.phase) << " (" << s.position.x << "," << s.position.y
+              << ") back=" << s.back << "}";
+}
+
+class Probe : public dk::Behaviour {
+public:
+    void EveryFrame() override {
+        const dk::Input& input = engine().input();
+        const dk::Touch& t = input.GetTouch(0);
+        seen.push_back({input.TouchCount(), input.TouchCount() ? t.phase : dk::TouchPhase::Began,
+                        input.TouchCount() ? t.position : glm::vec2(0.0f), input.BackPressed()});
+    }
+    void Bump() { ++bumps; }
+    void SetLevel(int value) { level = value; }
+    void Say(const std::string& text) { said = text; }
+    void Pause() { engine().time().timeScale = 0.0f; }
+    void Draw() { drawn = engine().random().Range(0, 1000000); }
+
+    std::vector<Seen> seen;
+    int bumps = 0;
+    int level = 0;
+    std::string said;
+    int drawn = -1;
+};
+
+// The test scene 0: a camera, a ball in front of it, a probe, and a canvas with buttons and labels.
+void BuildTestScene(dk::Engine& engine) {
+    dk::GameObject* camera = engine.CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().localPosition = {0, 0, -10};
+    camera->AddComponent<dk::Camera>();
+    engine.CreateObject("Ball")->transform().localPosition = {0, 0, 0};
+    engine.CreateObject("Probe")->AddComponent<Probe>();
+
+    dk::GameObject* canvas = &dk::CreateCanvas(engine, "Canvas")->gameObject();
+    dk::Button* play = dk::CreateButton(canvas, "Play", "UI/btn_play");
+    dk::CreateText(&play->gameObject(), "PlayLabel", "PLAY", 30);
+    play->AddOperation(engine.FindObjectOfType<Probe>(), "Bump");
+    dk::CreateButton(canvas, "Hidden", "")->gameObject().SetActive(false);
+    dk::CreateButton(canvas, "Locked", "")->SetInteractable(false);
+    dk::CreateButton(canvas, "Off", "")->SetEnabled(false);
+    dk::CreateText(canvas, "Label", "Score\n10", 20);
+}
+
+struct ConsoleResult {
+    int status;
+    Lines out;
+    std::string err;
+};
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    ConsoleTest() {
+        engine.operations().Add<Probe>("Probe", "Bump", &Probe::Bump);
+        engine.operations().Add<Probe>("Probe", "SetLevel", &Probe::SetLevel);
+        engine.operations().Add<Probe>("Probe", "Say", &Probe::Say);
+        engine.operations().Add<Probe>("Probe", "Pause", &Probe::Pause);
+        engine.operations().Add<Probe>("Probe", "Draw", &Probe::Draw);
+        engine.RegisterScene(0, BuildTestScene);
+        app::AddEngineCommands(table);
+    }
+    ConsoleResult Run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        app::ConsoleRun run{engine, out, 1.0f / 60.0f};
+        run.screenshot = screenshot;
+        const int status = app::RunScript(run, in, err, table);
+        return {status, SplitLines(out.str()), err.str()};
+    }
+    Probe& probe() { return *engine.FindObjectOfType<Probe>(); }
+
+    dk::Engine engine;
+    app::CommandTable table;
+    std::function<bool(const std::string&, std::string&)> screenshot;
+};
+
+TEST_F(ConsoleTest, SceneLoadsAndReportsItsBuildIndex) {
+    const ConsoleResult r = Run("scene\nscene 0\nscene\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (Lines{"scene=-1", "scene=0"}));
+    EXPECT_NE(engine.Find("Probe"), nullptr);
+}
+
+TEST_F(ConsoleTest, ReadersPrintKeyValueLines) {
+    const ConsoleResult r = Run("scene 0\n"
+                                "active Play\nactive Hidden\nactive Nobody\n"
+                                "text Label\ntext Play\nimage Play\nimage Locked\n"
+                                "where Ball\ntime\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (Lines{"Play active=true", "Hidden active=false", "Nobody active=missing",
+                            "Label text=Score\\n10", "Play text=PLAY", "Play image=UI/btn_play", "Locked image=",
+                            "Ball world=0.000,0.000,0.000 screen=360.0,640.0",
+                            "time=0.017 timeScale=1.000 frame=1 unscaledTime=0.017"}));
+}
+
+TEST_F(ConsoleTest, ClickAndCallReachTheGame) {
+    const ConsoleResult r = Run("scene 0\nclick Play\nclick Play\ncall Probe SetLevel 7\n"
+                                "call Probe Say hello there\ncall Probe Bump\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(probe().bumps, 3);
+    EXPECT_EQ(probe().level, 7);
+    EXPECT_EQ(probe().said, "hello there");
+}
+
+struct FailureCase {
+    const char* name;
+    const char* script;
+    const char* why; // expected after "error: line N: "
+    int line;
+    long long framesRun; // frames run before the failing line; nothing after it runs
+};
+
+const FailureCase kFailures[] = {
+    {"UnknownCommand", "scene 0\nbogus 1\n", "unknown command bogus", 2, 1},
+    {"ClickMissing", "scene 0\nclick Missing\n", "no object named Missing", 2, 1},
+    {"ClickInactive", "scene 0\nclick Hidden\n", "Hidden is inactive", 2, 1},
+    {"ClickNotInteractable", "scene 0\nclick Locked\n", "the button of Locked is not interactable", 2, 1},
+    {"ClickDisabledButton", "scene 0\nclick Off\n", "the button of Off is disabled", 2, 1},
+    {"ClickNoButton", "scene 0\nclick Label\n", "Label has no button", 2, 1},
+    {"CallUnknownType", "scene 0\ncall Nobody Run\n", "unknown type Nobody", 2, 1},
+    {"CallBadArgument", "scene 0\ncall Probe SetLevel seven\n", "argument 'seven' does not fit Probe.SetLevel", 2, 1},
+    {"CallBeforeTheSceneExists", "call Probe Bump\n", "no active Probe", 1, 0},
+    {"MissingArgument", "frames\n", "usage: frames N", 1, 0},
+    {"TooManyArguments", "time now\n", "usage: time  (prints time, timeScale, frame, unscaledTime)", 1, 0},
+    {"NotANumber", "frames many\n", "the frame count must be a number, not many", 1, 0},
+    {"NegativeFrames", "frames -2\n", "the frame count must not be negative", 1, 0},
+    {"UnknownScene", "scene 9\n", "no scene with build index 9", 1, 0},
+    {"UnknownPhase", "touch wiggle 1 2\n", "unknown touch phase wiggle (began, moved, stationary, ended, cancelled, none)", 1, 0},
+    {"TouchWithoutPoint", "touch began 5\n", "usage: touch PHASE X Y", 1, 0},
+    {"UnknownKey", "key home\n", "unknown key home (only back)", 1, 0},
+    {"ImpossibleDate", "clock 2023-02-29 10:00:00\n",
+     "the clock wants YYYY-MM-DD HH:MM:SS, a real date, not 2023-02-29 10:00:00", 1, 0},
+    {"BadSeed", "seed -1\n", "the seed must be a whole number from 0 to 4294967295, not -1", 1, 0},
+    {"FlickWithoutFrames", "flick 1 1 2 2 0\n", "a flick takes from 1 to 100000 frames", 1, 0},
+    {"ScreenshotWithoutWindow", "screenshot shot.png\n", "no window to take a screenshot from (headless run)", 1, 0},
+    {"TextOfMissingObject", "text Nobody\n", "no object named Nobody", 1, 0},
+    {"CommentsAndBlankLinesCount", "# a comment\n\n   \t\nframes 1 # trailing comment\nbogus\n",
+     "unknown command bogus", 5, 1},
+};
+
+class ConsoleFailure : public ConsoleTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ConsoleFailure, ExitsTwoWithTheLineAndTheReason) {
+    const ConsoleResult r = Run(std::string(GetParam().script) + "frames 1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "error: line " + std::to_string(GetParam().line) + ": " + GetParam().why + "\n");
+    EXPECT_EQ(engine.time().frameCount, GetParam().framesRun) << "nothing after the failing line runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleTest, TouchHoldsUntilToldOtherwise) {
+    const ConsoleResult r = Run("scene 0\ntouch began 100 200\nframes 1\ntouch moved 110 220\nframes 2\n"
+                                "touch ended 110 220\nframes 2\ntouch stationary 5 5\nframes 1\ntouch none\nframes 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    using P = dk::TouchPhase;
+    const std::vector<Seen> expected = {
+        {1, P::Began, {100, 200}, false}, {1, P::Moved, {110, 220}, false},    {1, P::Stationary, {110, 220}, false},
+        {1, P::Ended, {110, 220}, false}, {0, P::Began, {0, 0}, false},        {1, P::Stationary, {5, 5}, false},
+        {0, P::Began, {0, 0}, false}};
+    EXPECT_EQ(probe().seen, expected);
+}
+
+TEST_F(ConsoleTest, FlickPressesMovesInEqualStepsAndReleases) {
+    const ConsoleResult r = Run("scene 0\nflick 100 100 160 400 3\nframes 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    using P = dk::TouchPhase;
+    const std::vector<Seen> expected = {
+        {1, P::Began, {100, 100}, false}, {1, P::Moved, {120, 200}, false}, {1, P::Moved, {140, 300}, false},
+        {1, P::Moved, {160, 400}, false}, {1, P::Ended, {160, 400}, false}, {0, P::Began, {0, 0}, false}};
+    EXPECT_EQ(probe().seen, expected);
+}
+
+TEST_F(ConsoleTest, BackKeyLastsOneFrame) {
+    ASSERT_EQ(Run("scene 0\nkey back\nframes 2\n").status, 0);
+    ASSERT_EQ(probe().seen.size(), 2u);
+    EXPECT_TRUE(probe().seen[0].back);
+    EXPECT_FALSE(probe().seen[1].back);
+}
+
+TEST_F(ConsoleTest, SecondsCountRealTimeWhateverTheTimeScale) {
+    const ConsoleResult r = Run("scene 0\ncall Probe Pause\nseconds 1\ntime\nseconds 0.5\ntime\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (Lines{"time=0.017 timeScale=0.000 frame=61 unscaledTime=1.017",
+                            "time=0.017 timeScale=0.000 frame=91 unscaledTime=1.517"}));
+}
+
+TEST_F(ConsoleTest, ClockRunsWithGameFramesAndSeedRepeatsDraws) {
+    const ConsoleResult r = Run("clock 2024-02-29 23:59:59\nseconds 1\nclock\n"
+                                "scene 0\nseed 9\ncall Probe Draw\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (Lines{"clock=2024-03-01 00:00:00"}));
+    dk::Random reference(9);
+    EXPECT_EQ(probe().drawn, reference.Range(0, 1000000));
+}
+
+TEST_F(ConsoleTest, QuitEndsTheScriptSuccessfully) {
+    const ConsoleResult r = Run("frames 2\nquit\nbogus\nframes 5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(engine.time().frameCount, 2);
+}
+
+TEST_F(ConsoleTest, ScreenshotGoesToTheWindowWhenThereIsOne) {
+    std::string taken;
+    screenshot = [&taken](const std::string& file, std::string& error) {
+        if (file == "bad.png") {
+            error = "cannot write bad.png";
+            return false;
+        }
+        taken = file;
+        return true;
+    };
+    EXPECT_EQ(Run("screenshot shots/menu one.png\n").status, 0);
+    EXPECT_EQ(taken, "shots/menu one.png");
+    const ConsoleResult r = Run("screenshot bad.png\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "error: line 1: cannot write bad.png\n");
+}
+
+TEST(ConsoleTable, GameTableHoldsEveryEngineCommand) {
+    const app::CommandTable table = app::MakeCommandTable();
+    for (const char* name : {"scene", "frames", "seconds", "click", "call", "touch", "flick", "key", "active",
+                             "text", "image", "where", "time", "clock", "seed", "quit", "screenshot", "help"})
+        EXPECT_NE(table.Find(name), nullptr) << name;
+}
+
+// --- the command line ---------------------------------------------------------------------------
+
+TEST(ConsoleOptions, ParseEveryFlag) {
+    app::DesktopOptions o;
+    std::string error;
+    ASSERT_TRUE(app::ParseOptions({"--headless", "--data-dir", "/d", "--cache-dir", "/c", "--screen", "1080x1920",
+                                   "--frame-ms", "20", "--seed", "77", "--language", "3", "--script", "-"},
+                                  o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.cacheDir, "/c");
+    EXPECT_EQ(o.screenWidth, 1080);
+    EXPECT_EQ(o.screenHeight, 1920);
+    EXPECT_FLOAT_EQ(o.FrameSeconds(), 0.02f);
+    EXPECT_EQ(o.seed, 77u);
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.language, 3);
+    EXPECT_EQ(o.scriptPath, "-");
+    const app::GameOptions game = o.ToGameOptions();
+    EXPECT_EQ(game.dataDir, "/d");
+    EXPECT_EQ(game.screenWidth, 1080);
+    EXPECT_EQ(game.seed, 77u);
+}
+
+TEST(ConsoleOptions, RefuseWhatIsNotUnderstood) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--script"}, "--script needs a value"},
+        {{"--screen", "720"}, "--screen wants WIDTHxHEIGHT in pixels, not 720"},
+        {{"--screen", "0x100"}, "--screen wants WIDTHxHEIGHT in pixels, not 0x100"},
+        {{"--frame-ms", "0"}, "--frame-ms wants a number of milliseconds above 0 and up to 1000, not 0"},
+        {{"--seed", "x"}, "--seed wants a whole number from 0 to 4294967295, not x"},
+        {{"--language", "16"}, "--language wants a language index from 0 to 15, not 16"},
+    };
+    for (const auto& [args, why] : cases) {
+        app::DesktopOptions o;
+        std::string error;
+        EXPECT_FALSE(app::ParseOptions(args, o, error)) << args[0];
+        EXPECT_EQ(error, why);
+    }
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST(ConsoleOptions, FoldersFollowXdgWithHomeFallbacks) {
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
+        ScopedEnv cache("XDG_CACHE_HOME", "/xdg/cache");
+        app::DesktopOptions o;
+        std::string error;
+        ASSERT_TRUE(app::ParseOptions({}, o, error));
+        EXPECT_EQ(o.dataDir, "/xdg/data/dunkavor");
+        EXPECT_EQ(o.cacheDir, "/xdg/cache/dunkavor");
+    }
+    ScopedEnv home("HOME", "/home/player");
+    ScopedEnv data("XDG_DATA_HOME", "relative/ignored");
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+    EXPECT_EQ(app::DefaultDataDir(), "/home/player/.local/share/dunkavor");
+    EXPECT_EQ(app::DefaultCacheDir(), "/home/player/.cache/dunkavor");
+}
+
+// --- the dunkavor binary --------------------------------------------------------------------------
+
+class ConsoleBinary : public ::testing::Test {
+protected:
+    // Runs dunkavor with its folders in the test's folder, the flags, and the script when there is one.
+    ConsoleResult RunBinary(const std::string& flags, const std::optional<std::string>& script) {
+        std::string command = std::string("'") + DUNKAVOR_BINARY + "' --data-dir '" + folder.File("data") +
+                              "' --cache-dir '" + folder.File("cache") + "' " + flags;
+        if (script) {
+            std::ofstream(folder.File("script.txt")) << *script;
+            command += " --script '" + folder.File("script.txt") + "'";
+        }
+        command += " >'" + folder.File("out") + "' 2>'" + folder.File("err") + "'";
+        const int raw = std::system(command.c_str());
+        std::stringstream outText;
+        std::stringstream errText;
+        outText << std::ifstream(folder.File("out")).rdbuf();
+        errText << std::ifstream(folder.File("err")).rdbuf();
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, SplitLines(outText.str()), errText.str()};
+    }
+    enginetest::TempFolder folder;
+};
+
+TEST_F(ConsoleBinary, GoodScriptExitsZeroWithItsLines) {
+    const ConsoleResult r = RunBinary("--headless --frame-ms 20 --seed 4",
+                                      "# timing at 50 frames a second\n"
+                                      "time\nframes 3\nseconds 0.5\ntime\n"
+                                      "clock 2024-01-02 03:04:05\nseconds 2\nclock\n"
+                                      "active Nothing\nscene\nquit\nbogus\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (Lines{"time=0.000 timeScale=1.000 frame=0 unscaledTime=0.000",
+                            "time=0.560 timeScale=1.000 frame=28 unscaledTime=0.560", "clock=2024-01-02 03:04:07",
+                            "Nothing active=missing", "scene=-1"}));
+}
+
+TEST_F(ConsoleBinary, UnknownCommandExitsTwoWithTheLine) {
+    const ConsoleResult r = RunBinary("--headless", "frames 1\n\n# next is wrong\nfly away\nframes 1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "error: line 4: unknown command fly\n");
+}
+
+TEST_F(ConsoleBinary, ClickOnAMissingButtonExitsTwoWithTheLine) {
+    const ConsoleResult r = RunBinary("--headless", "frames 2\nclick NoSuchButton\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "error: line 2: no object named NoSuchButton\n");
+}
+
+TEST_F(ConsoleBinary, UnreadableScriptOrBadFlagExitsTwo) {
+    ConsoleResult r = RunBinary("--headless --script /nonexistent/script.txt", std::nullopt);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "error: cannot open script /nonexistent/script.txt\n");
+    r = RunBinary("--headless --screen big", "frames 1\n");
+    EXPECT_EQ(r.status, 2);
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(SplitLines(r.err).front(), "error: --screen wants WIDTHxHEIGHT in pixels, not big");
+}
+
+TEST_F(ConsoleBinary, ScriptFromStandardInput) {
+    std::ofstream(folder.File("stdin.txt")) << "frames 2\ntime\n";
+    const ConsoleResult r = RunBinary("--headless --script - <'" + folder.File("stdin.txt") + "'", std::nullopt);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, (Lines{"time=0.033 timeScale=1.000 frame=2 unscaledTime=0.033"}));
+}
+
+TEST_F(ConsoleBinary, HelpPrintsUsage) {
+    const ConsoleResult r = RunBinary("--help", std::nullopt);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.front().rfind("usage: dunkavor", 0), 0u);
+}
+
+} // namespace
