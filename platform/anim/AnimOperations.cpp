@@ -7,7 +7,8 @@
 namespace dk {
 
 void RegisterAnimOperations(OperationRegistry& registry) {
-    registry.Add<Animator>("Animator", "Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::Play));
+    registry.Add<Animator>("Animator", "Play",
+                           static_cast<void (Animator::*)(const std::string&)>(&Animator::Play));
     registry.Add<OneShotAnimation>("OneShotAnimation", "Reset", &OneShotAnimation::Reset);
 }
 

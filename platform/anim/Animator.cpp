@@ -31,13 +31,21 @@ AnimState* Animator::FindState(const std::string& name) {
     return nullptr;
 }
 
-void Animator::SetDefaultState(const std::string& name) { m_defaultState = name; }
+void Animator::SetDefaultState(const std::string& name) {
+    m_defaultState = name;
+}
 
-void Animator::AddTransition(AnimTransition transition) { m_transitions.push_back(std::move(transition)); }
+void Animator::AddTransition(AnimTransition transition) {
+    m_transitions.push_back(std::move(transition));
+}
 
-void Animator::AddInteger(const std::string& name, int initial) { m_parameters[name] = Parameter{false, initial}; }
+void Animator::AddInteger(const std::string& name, int initial) {
+    m_parameters[name] = Parameter{false, initial};
+}
 
-void Animator::AddBool(const std::string& name, bool initial) { m_parameters[name] = Parameter{true, initial ? 1 : 0}; }
+void Animator::AddBool(const std::string& name, bool initial) {
+    m_parameters[name] = Parameter{true, initial ? 1 : 0};
+}
 
 const Animator::Parameter* Animator::FindParameter(const std::string& name, bool isBool) const {
     auto it = m_parameters.find(name);
@@ -171,7 +179,8 @@ bool Animator::MayFire(const AnimTransition& transition) const {
         return false;
     if (transition.from.empty() ? transition.to == m_current->name : transition.from != m_current->name)
         return false;
-    if (transition.hasExitTime && (m_current->length <= 0.0f || m_time / m_current->length < transition.exitTime))
+    if (transition.hasExitTime &&
+        (m_current->length <= 0.0f || m_time / m_current->length < transition.exitTime))
         return false;
     if (!transition.hasExitTime && transition.conditions.empty())
         return false; // would fire every frame
@@ -199,9 +208,13 @@ void Animator::Advance(float dt) {
     ApplyPose();
 }
 
-void Animator::FirstFrame() { EnsureStarted(); }
+void Animator::FirstFrame() {
+    EnsureStarted();
+}
 
-void Animator::EveryFrame() { Advance(engine().time().deltaTime); }
+void Animator::EveryFrame() {
+    Advance(engine().time().deltaTime);
+}
 
 void Animator::ApplyPose() {
     if (!m_current || !m_current->pose) {

@@ -25,9 +25,9 @@ public:
 
 // A local pose offset that a state shows at a point of its time.
 struct AnimPose {
-    glm::vec3 offset{0.0f};        // added to the base local position
-    glm::vec3 scale{1.0f};         // multiplies the base local scale
-    glm::vec3 eulerDegrees{0.0f};  // applied after the base local rotation
+    glm::vec3 offset{0.0f};       // added to the base local position
+    glm::vec3 scale{1.0f};        // multiplies the base local scale
+    glm::vec3 eulerDegrees{0.0f}; // applied after the base local rotation
 };
 
 // One condition of a transition on a parameter. Int parameters compare with threshold; bool
@@ -43,7 +43,7 @@ struct AnimState {
     std::string name;
     float length = 1.0f; // seconds of scaled game time for one run through the state (> 0)
     bool loop = false;
-    float speed = 1.0f;  // multiplies the game time
+    float speed = 1.0f; // multiplies the game time
     std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
     // Pose at a normalised time 0..1 (wrapped for looping states, held at 1 otherwise); none = no motion.
     std::function<AnimPose(float normalizedTime)> pose;

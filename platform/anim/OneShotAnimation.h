@@ -18,10 +18,10 @@ class Image;
 // it so that it plays again, for instance the next time its object is shown.
 class OneShotAnimation : public Behaviour {
 public:
-    Image* target = nullptr;        // null at creation: the Image on the own object
+    Image* target = nullptr; // null at creation: the Image on the own object
     float frameSeconds = 1.0f / 24.0f;
-    float duration = 0.0f;          // seconds; used instead of the frames when there are none
-    bool useUnscaledTime = false;   // true: keeps playing while the game is paused
+    float duration = 0.0f;        // seconds; used instead of the frames when there are none
+    bool useUnscaledTime = false; // true: keeps playing while the game is paused
     std::function<void()> onFinished;
 
     // Loads the frames by resource path (missing pictures are logged and kept as empty frames).

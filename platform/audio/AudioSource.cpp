@@ -22,7 +22,9 @@ void AudioSource::SetClip(const std::string& path) {
     clip = path.empty() ? nullptr : engine().resources().LoadClip(path);
 }
 
-std::string AudioSource::ClipPath() const { return clip ? clip->path : std::string(); }
+std::string AudioSource::ClipPath() const {
+    return clip ? clip->path : std::string();
+}
 
 void AudioSource::Play() {
     if (!IsActive()) {
@@ -41,7 +43,9 @@ void AudioSource::Stop() {
     m_voice = 0;
 }
 
-bool AudioSource::IsPlaying() const { return m_voice != 0 && AudioOf(engine()).IsPlaying(m_voice); }
+bool AudioSource::IsPlaying() const {
+    return m_voice != 0 && AudioOf(engine()).IsPlaying(m_voice);
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
     if (!oneShot)
@@ -63,9 +67,13 @@ void AudioSource::Enabled() {
         Play();
 }
 
-void AudioSource::Disabled() { StopAll(); }
+void AudioSource::Disabled() {
+    StopAll();
+}
 
-void AudioSource::Destroyed() { StopAll(); }
+void AudioSource::Destroyed() {
+    StopAll();
+}
 
 void AudioSource::StopAll() {
     ForEachVoice([](AudioBackend& backend, VoiceId voice) { backend.Stop(voice); });

@@ -84,6 +84,8 @@ bool NullAudioBackend::VoiceState(VoiceId voice, float& volume, bool& mute) cons
     return true;
 }
 
-NullAudioBackend* NullAudioOf(Engine& engine) { return dynamic_cast<NullAudioBackend*>(&AudioOf(engine)); }
+NullAudioBackend* NullAudioOf(Engine& engine) {
+    return dynamic_cast<NullAudioBackend*>(&AudioOf(engine));
+}
 
 } // namespace dk

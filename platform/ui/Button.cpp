@@ -51,7 +51,9 @@ void Button::AddOperation(Behaviour* target, const std::string& operation, const
     });
 }
 
-void Button::RemoveAllListeners() { m_handlers.clear(); }
+void Button::RemoveAllListeners() {
+    m_handlers.clear();
+}
 
 bool Button::Click() {
     if (!IsActive() || !IsInteractable())
@@ -74,7 +76,9 @@ void Button::Created() {
     ApplyTint();
 }
 
-void Button::EveryFrame() { ApplyTint(); } // canvas groups above may have changed
+void Button::EveryFrame() {
+    ApplyTint();
+} // canvas groups above may have changed
 
 void Button::ApplyTint() {
     if (!targetGraphic)

@@ -25,7 +25,8 @@ float Canvas::ScaleFactor() const {
     if (!scaler || !scaler->IsEnabled())
         return 1.0f;
     const Screen& screen = engine().screen();
-    return scaler->ScaleFactorFor(glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
+    return scaler->ScaleFactorFor(
+        glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
 }
 
 glm::vec2 Canvas::Size() const {

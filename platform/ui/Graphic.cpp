@@ -5,6 +5,8 @@
 
 namespace dk {
 
-RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
 
 } // namespace dk

@@ -10,8 +10,8 @@ class RectTransform;
 
 // Colour from 0..255 channels, as pictures and designers give them.
 constexpr glm::vec4 Color32(int r, int g, int b, int a = 255) {
-    return glm::vec4(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-                     static_cast<float>(a) / 255.0f);
+    return glm::vec4(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                     static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f);
 }
 
 // Something drawn on a canvas (an Image or a Text) in its object's rectangle.

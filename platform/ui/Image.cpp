@@ -11,7 +11,9 @@ void Image::SetSprite(const std::string& path) {
     sprite = path.empty() ? nullptr : engine().resources().LoadSprite(path);
 }
 
-std::string Image::SpritePath() const { return sprite ? sprite->path : std::string(); }
+std::string Image::SpritePath() const {
+    return sprite ? sprite->path : std::string();
+}
 
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
@@ -22,7 +24,9 @@ void Image::SetNativeSize() {
     rt->sizeDelta = glm::vec2(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
 }
 
-float Image::ClampedFill() const { return std::clamp(fillAmount, 0.0f, 1.0f); }
+float Image::ClampedFill() const {
+    return std::clamp(fillAmount, 0.0f, 1.0f);
+}
 
 Image::Quad Image::FilledQuad(const Rect& rect) const {
     Quad quad;

@@ -14,7 +14,9 @@ struct Rect {
     float Width() const { return max.x - min.x; }
     float Height() const { return max.y - min.y; }
     // Edges included, so a click on the border of two buttons reaches the one on top.
-    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
     bool operator==(const Rect&) const = default;
 };
 

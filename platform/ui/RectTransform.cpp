@@ -53,7 +53,9 @@ Canvas* RootCanvasOf(const GameObject& object) {
 
 } // namespace
 
-Rect UiPlacement::CanvasRect() const { return MapRect(local, origin, scale); }
+Rect UiPlacement::CanvasRect() const {
+    return MapRect(local, origin, scale);
+}
 
 Rect UiPlacement::ScreenRect() const {
     const Rect r = CanvasRect();
@@ -67,7 +69,8 @@ UiPlacement PlaceChild(const UiPlacement& parent, const GameObject& child) {
     const glm::vec2 anchorHi = parent.local.min + spec.anchorMax * parentSize;
     const glm::vec2 size = (anchorHi - anchorLo) + spec.sizeDelta;
     const glm::vec3& local = child.transform().localPosition;
-    const glm::vec2 pivotInParent = anchorLo + (anchorHi - anchorLo) * spec.pivot + glm::vec2(local.x, local.y);
+    const glm::vec2 pivotInParent =
+        anchorLo + (anchorHi - anchorLo) * spec.pivot + glm::vec2(local.x, local.y);
 
     UiPlacement placement;
     placement.canvas = parent.canvas;
@@ -107,9 +110,13 @@ void RectTransform::SetAnchoredPosition(const glm::vec2& position) {
     p.y = position.y;
 }
 
-glm::vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta * pivot; }
+glm::vec2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - sizeDelta * pivot;
+}
 
-glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDelta * (glm::vec2(1.0f) - pivot); }
+glm::vec2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + sizeDelta * (glm::vec2(1.0f) - pivot);
+}
 
 void RectTransform::SetOffsetMin(const glm::vec2& offset) {
     const glm::vec2 change = offset - OffsetMin();
@@ -134,12 +141,20 @@ void RectTransform::StretchToParent() {
     SetAnchoredPosition(glm::vec2(0.0f));
 }
 
-Rect RectTransform::LocalRect() const { return ComputePlacement(gameObject()).local; }
+Rect RectTransform::LocalRect() const {
+    return ComputePlacement(gameObject()).local;
+}
 
-Rect RectTransform::CanvasRect() const { return ComputePlacement(gameObject()).CanvasRect(); }
+Rect RectTransform::CanvasRect() const {
+    return ComputePlacement(gameObject()).CanvasRect();
+}
 
-Rect RectTransform::ScreenRect() const { return ComputePlacement(gameObject()).ScreenRect(); }
+Rect RectTransform::ScreenRect() const {
+    return ComputePlacement(gameObject()).ScreenRect();
+}
 
-Canvas* RectTransform::RootCanvas() const { return RootCanvasOf(gameObject()); }
+Canvas* RectTransform::RootCanvas() const {
+    return RootCanvasOf(gameObject());
+}
 
 } // namespace dk

@@ -7,9 +7,15 @@
 namespace dk {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 // A UTF-8 text laid out in its object's rectangle. Only the description lives here; the desktop
@@ -28,12 +34,12 @@ public:
     int fontSize = 14; // canvas units
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    float lineSpacing = 1.0f;      // multiple of the font's line height
-    bool wrap = true;              // break lines at the rectangle's width; false lets them run on
-    bool clipVertically = false;   // drop lines that fall below the rectangle
-    bool bestFit = false;          // shrink (down to minSize) or grow (up to maxSize) to fit the rectangle
-    int minSize = 10;              // canvas units, with bestFit
-    int maxSize = 40;              // canvas units, with bestFit
+    float lineSpacing = 1.0f;    // multiple of the font's line height
+    bool wrap = true;            // break lines at the rectangle's width; false lets them run on
+    bool clipVertically = false; // drop lines that fall below the rectangle
+    bool bestFit = false;        // shrink (down to minSize) or grow (up to maxSize) to fit the rectangle
+    int minSize = 10;            // canvas units, with bestFit
+    int maxSize = 40;            // canvas units, with bestFit
 };
 
 } // namespace dk

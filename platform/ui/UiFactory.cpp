@@ -10,7 +10,8 @@
 
 namespace dk {
 
-Canvas* CreateCanvas(Engine& engine, const std::string& name, int sortOrder, const glm::vec2& referenceResolution) {
+Canvas* CreateCanvas(Engine& engine, const std::string& name, int sortOrder,
+                     const glm::vec2& referenceResolution) {
     GameObject* object = engine.CreateObject(name);
     object->AddComponent<RectTransform>()->StretchToParent();
     auto* scaler = object->AddComponent<CanvasScaler>();

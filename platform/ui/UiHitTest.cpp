@@ -43,7 +43,8 @@ bool IsLive(Engine& engine, const Behaviour* behaviour) {
 GameObject* UiRaycast(Engine& engine, const glm::vec2& pixel) {
     GameObject* top = nullptr; // the walk goes bottom to top, so the last hit is the topmost
     WalkUi(engine, [&](const UiNode& node) {
-        if (node.groupBlocksRaycasts && TakesClicks(*node.object) && node.placement.ScreenRect().Contains(pixel))
+        if (node.groupBlocksRaycasts && TakesClicks(*node.object) &&
+            node.placement.ScreenRect().Contains(pixel))
             top = node.object;
     });
     return top;
@@ -100,7 +101,9 @@ void UiInputRouter::Release() {
     m_pressed = nullptr;
 }
 
-void UiEventSystem::EveryFrame() { m_router.Process(engine()); }
+void UiEventSystem::EveryFrame() {
+    m_router.Process(engine());
+}
 
 UiEventSystem* UiEventSystem::Install(Engine& engine) {
     if (auto* existing = engine.RegisteredSingleton<UiEventSystem>())

@@ -23,10 +23,10 @@ struct UiDrawItem {
     const Image* image = nullptr; // set when kind is Image
     const Text* text = nullptr;   // set when kind is Text
     const Canvas* canvas = nullptr;
-    Rect screenRect;              // pixels, origin bottom-left
-    Rect canvasRect;              // canvas units
-    glm::vec4 color{1.0f};        // colour * button tint, alpha multiplied by the enclosing canvas groups
-    float pixelsPerUnit = 1.0f;   // screen pixels per own unit (canvas scale factor * local scales, y)
+    Rect screenRect;            // pixels, origin bottom-left
+    Rect canvasRect;            // canvas units
+    glm::vec4 color{1.0f};      // colour * button tint, alpha multiplied by the enclosing canvas groups
+    float pixelsPerUnit = 1.0f; // screen pixels per own unit (canvas scale factor * local scales, y)
 };
 
 // Visits every active graphic of every active root canvas in drawing order: canvases by sort order,
@@ -38,7 +38,7 @@ void VisitUi(Engine& engine, const std::function<void(const UiDrawItem&)>& visit
 struct UiNode {
     GameObject* object = nullptr;
     UiPlacement placement;
-    float groupAlpha = 1.0f;      // product of the canvas groups' alpha
+    float groupAlpha = 1.0f; // product of the canvas groups' alpha
     bool groupInteractable = true;
     bool groupBlocksRaycasts = true;
 };

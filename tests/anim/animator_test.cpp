@@ -45,11 +45,12 @@ struct Net {
         animator = engine.CreateObject("Net")->AddComponent<dk::Animator>();
         animator->AddInteger("MotionKind");
         animator->AddBool("IsDouble");
-        animator->AddState("Rest", 1.0f, true).behaviours.push_back(std::make_shared<StateJournal>(journal, "Rest"));
+        animator->AddState("Rest", 1.0f, true)
+            .behaviours.push_back(std::make_shared<StateJournal>(journal, "Rest"));
         for (int kind = 1; kind <= 3; ++kind) {
             const std::string name = "Motion" + std::to_string(kind);
-            animator->AddState(name, kSwing).behaviours.push_back(
-                std::make_shared<StateJournal>(journal, name, "MotionKind"));
+            animator->AddState(name, kSwing)
+                .behaviours.push_back(std::make_shared<StateJournal>(journal, name, "MotionKind"));
             animator->AddTransition({"Rest", name, {{"MotionKind", dk::AnimCondition::Mode::Equals, kind}}});
             animator->AddTransition({name, "Rest", {}, true, 1.0f});
         }
@@ -151,15 +152,39 @@ struct ConditionCase {
 };
 
 const ConditionCase kConditionCases[] = {
-    {"EqualsHolds", {"Kind", dk::AnimCondition::Mode::Equals, 2}, [](dk::Animator& a) { a.SetInteger("Kind", 2); }, true},
-    {"EqualsFails", {"Kind", dk::AnimCondition::Mode::Equals, 2}, [](dk::Animator& a) { a.SetInteger("Kind", 3); }, false},
-    {"NotEqual", {"Kind", dk::AnimCondition::Mode::NotEqual, 0}, [](dk::Animator& a) { a.SetInteger("Kind", -1); }, true},
-    {"Greater", {"Kind", dk::AnimCondition::Mode::Greater, 4}, [](dk::Animator& a) { a.SetInteger("Kind", 4); }, false},
-    {"Less", {"Kind", dk::AnimCondition::Mode::Less, 4}, [](dk::Animator& a) { a.SetInteger("Kind", 3); }, true},
-    {"IsTrue", {"Flag", dk::AnimCondition::Mode::IsTrue, 0}, [](dk::Animator& a) { a.SetBool("Flag", true); }, true},
-    {"IsFalseWithFlagSet", {"Flag", dk::AnimCondition::Mode::IsFalse, 0}, [](dk::Animator& a) { a.SetBool("Flag", true); }, false},
+    {"EqualsHolds",
+     {"Kind", dk::AnimCondition::Mode::Equals, 2},
+     [](dk::Animator& a) { a.SetInteger("Kind", 2); },
+     true},
+    {"EqualsFails",
+     {"Kind", dk::AnimCondition::Mode::Equals, 2},
+     [](dk::Animator& a) { a.SetInteger("Kind", 3); },
+     false},
+    {"NotEqual",
+     {"Kind", dk::AnimCondition::Mode::NotEqual, 0},
+     [](dk::Animator& a) { a.SetInteger("Kind", -1); },
+     true},
+    {"Greater",
+     {"Kind", dk::AnimCondition::Mode::Greater, 4},
+     [](dk::Animator& a) { a.SetInteger("Kind", 4); },
+     false},
+    {"Less",
+     {"Kind", dk::AnimCondition::Mode::Less, 4},
+     [](dk::Animator& a) { a.SetInteger("Kind", 3); },
+     true},
+    {"IsTrue",
+     {"Flag", dk::AnimCondition::Mode::IsTrue, 0},
+     [](dk::Animator& a) { a.SetBool("Flag", true); },
+     true},
+    {"IsFalseWithFlagSet",
+     {"Flag", dk::AnimCondition::Mode::IsFalse, 0},
+     [](dk::Animator& a) { a.SetBool("Flag", true); },
+     false},
     {"UnknownParameterNeverHolds", {"Nope", dk::AnimCondition::Mode::Equals, 0}, [](dk::Animator&) {}, false},
-    {"BoolReadAsIntIsUnknown", {"Flag", dk::AnimCondition::Mode::Equals, 1}, [](dk::Animator& a) { a.SetBool("Flag", true); }, false},
+    {"BoolReadAsIntIsUnknown",
+     {"Flag", dk::AnimCondition::Mode::Equals, 1},
+     [](dk::Animator& a) { a.SetBool("Flag", true); },
+     false},
 };
 
 class AnimatorConditions : public ::testing::TestWithParam<ConditionCase> {};

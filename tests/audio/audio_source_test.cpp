@@ -27,7 +27,9 @@ struct AudioFixture {
         source = engine->CreateObject("speaker")->AddComponent<dk::AudioSource>();
     }
     void Seconds(float seconds) { uitest::RunFrames(*engine, static_cast<int>(seconds * 60.0f + 0.5f)); }
-    std::shared_ptr<const dk::AudioClip> Clip(const std::string& path) { return engine->resources().LoadClip(path); }
+    std::shared_ptr<const dk::AudioClip> Clip(const std::string& path) {
+        return engine->resources().LoadClip(path);
+    }
 };
 
 TEST(AudioSource, PlayRecordsTheClipAndPlaysForItsLength) {

@@ -65,7 +65,8 @@ private:
     enginetest::TempFolder m_folder;
 };
 
-inline dk::EngineConfig ConfigWithAssets(const AssetFolder& assets, int screenWidth = 720, int screenHeight = 1280) {
+inline dk::EngineConfig ConfigWithAssets(const AssetFolder& assets, int screenWidth = 720,
+                                         int screenHeight = 1280) {
     dk::EngineConfig config;
     config.assetsDir = assets.Root();
     config.screenWidth = screenWidth;

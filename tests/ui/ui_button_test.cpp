@@ -51,21 +51,46 @@ const HitCase kHitCases[] = {
     {"OverlapGoesToTheLaterSibling", [](Screen&) {}, {250, 640}, "right"},
     {"EdgeCounts", [](Screen&) {}, {400, 680}, "right"},
     {"OutsideEveryButton", [](Screen&) {}, {500, 640}, "none"},
-    {"InactiveTopButtonLetsTheOneBelowTakeIt", [](Screen& s) { s.right->gameObject().SetActive(false); }, {250, 640}, "left"},
-    {"NonInteractableTopButtonSwallowsTheClick", [](Screen& s) { s.right->SetInteractable(false); }, {250, 640}, "none"},
+    {"InactiveTopButtonLetsTheOneBelowTakeIt",
+     [](Screen& s) { s.right->gameObject().SetActive(false); },
+     {250, 640},
+     "left"},
+    {"NonInteractableTopButtonSwallowsTheClick",
+     [](Screen& s) { s.right->SetInteractable(false); },
+     {250, 640},
+     "none"},
     {"DisabledButtonComponentIsNotHitButItsImageStillBlocks",
-     [](Screen& s) { s.right->SetEnabled(false); }, {250, 640}, "none"},
+     [](Screen& s) { s.right->SetEnabled(false); },
+     {250, 640},
+     "none"},
     {"ChildImageOfAButtonClicksTheButton",
-     [](Screen& s) { dk::CreateImage(&s.left->gameObject(), "icon", "", {{-50, 0}, {40, 40}}); }, {150, 640}, "left"},
+     [](Screen& s) {
+         dk::CreateImage(&s.left->gameObject(), "icon", "", {{-50, 0}, {40, 40}});
+     },
+     {150, 640},
+     "left"},
     {"ChildButtonWinsOverItsParent",
-     [](Screen& s) { dk::CreateButton(&s.right->gameObject(), "inner", "", {{0, 0}, {40, 40}}); }, {300, 640}, "inner"},
-    {"FullScreenBlockerAboveStopsClicks", [](Screen& s) { FullScreenBlocker(s, &s.root); }, {150, 640}, "none"},
+     [](Screen& s) {
+         dk::CreateButton(&s.right->gameObject(), "inner", "", {{0, 0}, {40, 40}});
+     },
+     {300, 640},
+     "inner"},
+    {"FullScreenBlockerAboveStopsClicks",
+     [](Screen& s) { FullScreenBlocker(s, &s.root); },
+     {150, 640},
+     "none"},
     {"BlockerOnALowerCanvasDoesNot",
-     [](Screen& s) { FullScreenBlocker(s, &dk::CreateCanvas(s.engine, "Below", -1)->gameObject()); }, {150, 640}, "left"},
+     [](Screen& s) { FullScreenBlocker(s, &dk::CreateCanvas(s.engine, "Below", -1)->gameObject()); },
+     {150, 640},
+     "left"},
     {"InactiveBlockerDoesNotBlock",
-     [](Screen& s) { FullScreenBlocker(s, &s.root)->gameObject().SetActive(false); }, {150, 640}, "left"},
+     [](Screen& s) { FullScreenBlocker(s, &s.root)->gameObject().SetActive(false); },
+     {150, 640},
+     "left"},
     {"BlockerWithoutRaycastTargetDoesNotBlock",
-     [](Screen& s) { FullScreenBlocker(s, &s.root)->raycastTarget = false; }, {150, 640}, "left"},
+     [](Screen& s) { FullScreenBlocker(s, &s.root)->raycastTarget = false; },
+     {150, 640},
+     "left"},
     {"GroupThatDoesNotBlockRaycastsLetsClicksThrough",
      [](Screen& s) {
          dk::RectTransform* layer = dk::CreateRect(&s.root, "layer");
@@ -73,20 +98,33 @@ const HitCase kHitCases[] = {
          layer->gameObject().AddComponent<dk::CanvasGroup>()->blocksRaycasts = false;
          FullScreenBlocker(s, &layer->gameObject());
      },
-     {150, 640}, "left"},
+     {150, 640},
+     "left"},
     {"TextLabelOverAButtonDoesNotBlock",
-     [](Screen& s) { dk::CreateText(&s.root, "label", "Play", 30, {{-160, 0}, {200, 80}}); }, {150, 640}, "left"},
+     [](Screen& s) {
+         dk::CreateText(&s.root, "label", "Play", 30, {{-160, 0}, {200, 80}});
+     },
+     {150, 640},
+     "left"},
     {"HigherSortOrderCanvasIsOnTop",
-     [](Screen& s) { dk::CreateButton(&dk::CreateCanvas(s.engine, "Popup", 10)->gameObject(), "popupOk", "", {{-260, 0}, {40, 40}}); },
-     {100, 640}, "popupOk"},
+     [](Screen& s) {
+         dk::CreateButton(&dk::CreateCanvas(s.engine, "Popup", 10)->gameObject(), "popupOk", "",
+                          {{-260, 0}, {40, 40}});
+     },
+     {100, 640},
+     "popupOk"},
     {"RaisedCanvasComesBackOnTop",
      [](Screen& s) {
-         dk::CreateButton(&dk::CreateCanvas(s.engine, "Popup", 10)->gameObject(), "popupOk", "", {{-260, 0}, {40, 40}});
+         dk::CreateButton(&dk::CreateCanvas(s.engine, "Popup", 10)->gameObject(), "popupOk", "",
+                          {{-260, 0}, {40, 40}});
          s.canvas->sortOrder = 20;
      },
-     {100, 640}, "left"},
+     {100, 640},
+     "left"},
     {"NonInteractableGroupSwallowsItsButtons",
-     [](Screen& s) { s.right->gameObject().AddComponent<dk::CanvasGroup>()->interactable = false; }, {250, 640}, "none"},
+     [](Screen& s) { s.right->gameObject().AddComponent<dk::CanvasGroup>()->interactable = false; },
+     {250, 640},
+     "none"},
 };
 
 class UiHitTestCases : public ::testing::TestWithParam<HitCase> {};
@@ -127,8 +165,14 @@ const ClickCase kClickCases[] = {
     {"ObjectInactive", [](dk::Button& b) { b.gameObject().SetActive(false); }, false},
     {"ParentInactive", [](dk::Button& b) { b.gameObject().Parent()->SetActive(false); }, false},
     {"UnderANonInteractableGroup",
-     [](dk::Button& b) { b.gameObject().Parent()->AddComponent<dk::CanvasGroup>()->interactable = false; }, false},
-    {"InteractableAgain", [](dk::Button& b) { b.SetInteractable(false); b.SetInteractable(true); }, true},
+     [](dk::Button& b) { b.gameObject().Parent()->AddComponent<dk::CanvasGroup>()->interactable = false; },
+     false},
+    {"InteractableAgain",
+     [](dk::Button& b) {
+         b.SetInteractable(false);
+         b.SetInteractable(true);
+     },
+     true},
 };
 
 class UiButtonClick : public ::testing::TestWithParam<ClickCase> {};

@@ -34,13 +34,22 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayoutCases[] = {
-    {"PointAnchoredAtCentre", {720, 1280},
-     [](dk::GameObject& canvas) { return dk::CreateRect(&canvas, "e", {{10, 20}, {200, 100}}); },
-     {{270, 610}, {470, 710}}, {{270, 610}, {470, 710}}},
-    {"SameRectOnALargerScreenOfTheSameShape", {1080, 1920},
-     [](dk::GameObject& canvas) { return dk::CreateRect(&canvas, "e", {{10, 20}, {200, 100}}); },
-     {{270, 610}, {470, 710}}, {{405, 915}, {705, 1065}}},
-    {"StretchedWithOffsets", {720, 1280},
+    {"PointAnchoredAtCentre",
+     {720, 1280},
+     [](dk::GameObject& canvas) {
+         return dk::CreateRect(&canvas, "e", {{10, 20}, {200, 100}});
+     },
+     {{270, 610}, {470, 710}},
+     {{270, 610}, {470, 710}}},
+    {"SameRectOnALargerScreenOfTheSameShape",
+     {1080, 1920},
+     [](dk::GameObject& canvas) {
+         return dk::CreateRect(&canvas, "e", {{10, 20}, {200, 100}});
+     },
+     {{270, 610}, {470, 710}},
+     {{405, 915}, {705, 1065}}},
+    {"StretchedWithOffsets",
+     {720, 1280},
      [](dk::GameObject& canvas) {
          dk::RectTransform* rt = dk::CreateRect(&canvas, "e");
          rt->StretchToParent();
@@ -48,33 +57,44 @@ const LayoutCase kLayoutCases[] = {
          rt->SetOffsetMax({-30, -40});
          return rt;
      },
-     {{10, 20}, {690, 1240}}, {{10, 20}, {690, 1240}}},
-    {"ChildPinnedToTheCornerOfATopRightParent", {720, 1280},
+     {{10, 20}, {690, 1240}},
+     {{10, 20}, {690, 1240}}},
+    {"ChildPinnedToTheCornerOfATopRightParent",
+     {720, 1280},
      [](dk::GameObject& canvas) {
-         dk::RectTransform* parent = dk::CreateRect(&canvas, "p", {{-20, -20}, {300, 200}, {1, 1}, {1, 1}, {1, 1}});
+         dk::RectTransform* parent =
+             dk::CreateRect(&canvas, "p", {{-20, -20}, {300, 200}, {1, 1}, {1, 1}, {1, 1}});
          return dk::CreateRect(&parent->gameObject(), "c", {{5, 5}, {50, 50}, {0, 0}, {0, 0}, {0, 0}});
      },
-     {{405, 1065}, {455, 1115}}, {{405, 1065}, {455, 1115}}},
-    {"ChildStretchedInsideAHalfWidthParent", {720, 1280},
+     {{405, 1065}, {455, 1115}},
+     {{405, 1065}, {455, 1115}}},
+    {"ChildStretchedInsideAHalfWidthParent",
+     {720, 1280},
      [](dk::GameObject& canvas) {
-         dk::RectTransform* parent = dk::CreateRect(&canvas, "p", {{0, 0}, {0, 400}, {0, 0.5f}, {0.5f, 0.5f}});
+         dk::RectTransform* parent =
+             dk::CreateRect(&canvas, "p", {{0, 0}, {0, 400}, {0, 0.5f}, {0.5f, 0.5f}});
          return dk::CreateRect(&parent->gameObject(), "c", {{0, 0}, {-20, -20}, {0, 0}, {1, 1}});
      },
-     {{10, 450}, {350, 830}}, {{10, 450}, {350, 830}}},
-    {"ParentScaleGrowsAroundItsPivotAndCarriesChildren", {720, 1280},
+     {{10, 450}, {350, 830}},
+     {{10, 450}, {350, 830}}},
+    {"ParentScaleGrowsAroundItsPivotAndCarriesChildren",
+     {720, 1280},
      [](dk::GameObject& canvas) {
          dk::RectTransform* parent = dk::CreateRect(&canvas, "p", {{0, 0}, {100, 100}});
          parent->transform().localScale = {2, 2, 1};
          return dk::CreateRect(&parent->gameObject(), "c", {{10, 0}, {20, 20}});
      },
-     {{360, 620}, {400, 660}}, {{360, 620}, {400, 660}}},
-    {"ObjectWithoutRectTransformStretchesOverItsParent", {720, 1280},
+     {{360, 620}, {400, 660}},
+     {{360, 620}, {400, 660}}},
+    {"ObjectWithoutRectTransformStretchesOverItsParent",
+     {720, 1280},
      [](dk::GameObject& canvas) {
          dk::RectTransform* parent = dk::CreateRect(&canvas, "p", {{0, 0}, {100, 60}});
          dk::GameObject* plain = canvas.engine().CreateObject("plain", &parent->gameObject());
          return dk::CreateRect(plain, "c", {{0, 0}, {0, 0}, {0, 0}, {1, 1}});
      },
-     {{310, 610}, {410, 670}}, {{310, 610}, {410, 670}}},
+     {{310, 610}, {410, 670}},
+     {{310, 610}, {410, 670}}},
 };
 
 class UiLayoutCases : public ::testing::TestWithParam<LayoutCase> {};
@@ -103,7 +123,8 @@ TEST(UiLayout, ScalerFollowsReferenceResolutionAndScreenChanges) {
     dk::Canvas* canvas = dk::CreateCanvas(engine, "Canvas");
     auto* scaler = canvas->gameObject().GetComponent<dk::CanvasScaler>();
     // Pinned to the top edge, so the canvas height shows in its position.
-    dk::RectTransform* top = dk::CreateRect(&canvas->gameObject(), "top", {{0, -50}, {100, 100}, {0.5f, 1}, {0.5f, 1}});
+    dk::RectTransform* top =
+        dk::CreateRect(&canvas->gameObject(), "top", {{0, -50}, {100, 100}, {0.5f, 1}, {0.5f, 1}});
 
     // Matching the width: 1.5 pixels per unit, the canvas is taller than the design.
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.5f);
@@ -136,12 +157,14 @@ TEST(UiLayout, OffsetsMoveOneCornerAndKeepTheOther) {
     dk::Engine engine;
     dk::Canvas* canvas = dk::CreateCanvas(engine, "Canvas");
     // A pivot off the centre shows that only the named corner moves.
-    dk::RectTransform* rt = dk::CreateRect(&canvas->gameObject(), "panel", {{30, -40}, {200, 100}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.2f, 0.7f}});
+    dk::RectTransform* rt = dk::CreateRect(&canvas->gameObject(), "panel",
+                                           {{30, -40}, {200, 100}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.2f, 0.7f}});
     const Rect before = rt->CanvasRect();
     rt->SetOffsetMin(rt->OffsetMin() + vec2(15, 5));
     ExpectRect(rt->CanvasRect(), {before.min + vec2(15, 5), before.max}, "lower-left moved in");
     rt->SetOffsetMax(rt->OffsetMax() - vec2(15, 5));
-    ExpectRect(rt->CanvasRect(), {before.min + vec2(15, 5), before.max - vec2(15, 5)}, "upper-right moved in");
+    ExpectRect(rt->CanvasRect(), {before.min + vec2(15, 5), before.max - vec2(15, 5)},
+               "upper-right moved in");
     EXPECT_NEAR(rt->Size().x, 170.0f, 1e-4f);
 }
 
@@ -160,7 +183,8 @@ TEST(UiImage, NativeSizeAndSpritePathFromARealPicture) {
     assets.AddPicture("UI/side_menu", 64, 32);
     dk::Engine engine(uitest::ConfigWithAssets(assets));
     dk::Canvas* canvas = dk::CreateCanvas(engine, "Canvas");
-    dk::Image* image = dk::CreateImage(&canvas->gameObject(), "menu", "UI/side_menu", {{0, 0}, {10, 10}, {0, 0}, {1, 1}});
+    dk::Image* image =
+        dk::CreateImage(&canvas->gameObject(), "menu", "UI/side_menu", {{0, 0}, {10, 10}, {0, 0}, {1, 1}});
     image->SetNativeSize();
     EXPECT_EQ(image->SpritePath(), "UI/side_menu");
     EXPECT_EQ(image->sprite->width, 64);
@@ -187,13 +211,55 @@ struct FillCase {
 };
 
 const FillCase kFillCases[] = {
-    {"SimpleIgnoresFill", dk::Image::Type::Simple, dk::Image::FillMethod::Horizontal, 0, 0.25f, {{0, 0}, {200, 20}}, {{0, 0}, {1, 1}}},
-    {"HorizontalFromLeft", dk::Image::Type::Filled, dk::Image::FillMethod::Horizontal, 0, 0.25f, {{0, 0}, {50, 20}}, {{0, 0}, {0.25f, 1}}},
-    {"HorizontalFromRight", dk::Image::Type::Filled, dk::Image::FillMethod::Horizontal, 1, 0.25f, {{150, 0}, {200, 20}}, {{0.75f, 0}, {1, 1}}},
-    {"VerticalFromTop", dk::Image::Type::Filled, dk::Image::FillMethod::Vertical, 1, 0.5f, {{0, 10}, {200, 20}}, {{0, 0.5f}, {1, 1}}},
-    {"BelowZeroIsEmpty", dk::Image::Type::Filled, dk::Image::FillMethod::Horizontal, 0, -0.002f, {{0, 0}, {0, 20}}, {{0, 0}, {0, 1}}},
-    {"AboveOneIsFull", dk::Image::Type::Filled, dk::Image::FillMethod::Horizontal, 0, 1.5f, {{0, 0}, {200, 20}}, {{0, 0}, {1, 1}}},
-    {"RadialLeavesTheRectToTheRenderer", dk::Image::Type::Filled, dk::Image::FillMethod::Radial360, 2, 0.3f, {{0, 0}, {200, 20}}, {{0, 0}, {1, 1}}},
+    {"SimpleIgnoresFill",
+     dk::Image::Type::Simple,
+     dk::Image::FillMethod::Horizontal,
+     0,
+     0.25f,
+     {{0, 0}, {200, 20}},
+     {{0, 0}, {1, 1}}},
+    {"HorizontalFromLeft",
+     dk::Image::Type::Filled,
+     dk::Image::FillMethod::Horizontal,
+     0,
+     0.25f,
+     {{0, 0}, {50, 20}},
+     {{0, 0}, {0.25f, 1}}},
+    {"HorizontalFromRight",
+     dk::Image::Type::Filled,
+     dk::Image::FillMethod::Horizontal,
+     1,
+     0.25f,
+     {{150, 0}, {200, 20}},
+     {{0.75f, 0}, {1, 1}}},
+    {"VerticalFromTop",
+     dk::Image::Type::Filled,
+     dk::Image::FillMethod::Vertical,
+     1,
+     0.5f,
+     {{0, 10}, {200, 20}},
+     {{0, 0.5f}, {1, 1}}},
+    {"BelowZeroIsEmpty",
+     dk::Image::Type::Filled,
+     dk::Image::FillMethod::Horizontal,
+     0,
+     -0.002f,
+     {{0, 0}, {0, 20}},
+     {{0, 0}, {0, 1}}},
+    {"AboveOneIsFull",
+     dk::Image::Type::Filled,
+     dk::Image::FillMethod::Horizontal,
+     0,
+     1.5f,
+     {{0, 0}, {200, 20}},
+     {{0, 0}, {1, 1}}},
+    {"RadialLeavesTheRectToTheRenderer",
+     dk::Image::Type::Filled,
+     dk::Image::FillMethod::Radial360,
+     2,
+     0.3f,
+     {{0, 0}, {200, 20}},
+     {{0, 0}, {1, 1}}},
 };
 
 class UiImageFill : public ::testing::TestWithParam<FillCase> {};
@@ -218,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(UiImage, UiImageFill, ::testing::ValuesIn(kFillCases),
 
 std::vector<std::string> DrawnNames(dk::Engine& engine) {
     std::vector<std::string> names;
-    dk::VisitUi(engine, [&names](const dk::UiDrawItem& item) { names.push_back(item.graphic->gameObject().Name()); });
+    dk::VisitUi(engine,
+                [&names](const dk::UiDrawItem& item) { names.push_back(item.graphic->gameObject().Name()); });
     return names;
 }
 
