@@ -34,7 +34,7 @@ public:
     glm::vec2 AnchoredPosition() const; // canvas units, from the anchors' reference point to the pivot
     void SetAnchoredPosition(const glm::vec2& position);
 
-    // Lower-left and upper-right corners relative to the anchors (Unity-style offsets). Setting one
+    // Lower-left and upper-right corners relative to the anchors (the offsets). Setting one
     // keeps the other corner where it is.
     glm::vec2 OffsetMin() const;
     glm::vec2 OffsetMax() const;
