@@ -109,7 +109,7 @@ dk::GameObject* BuildCourt(dk::Engine& engine, int stageKind) {
                                      {2.0f * kCourtHalfWidth, kFloorThickness, length / std::cos(angle)}, look.floor,
                                      "Land");
     floor->transform().SetEulerAngles({-glm::degrees(angle), 0.0f, 0.0f});
-    floor->GetComponent<dk::BoxCollider>()->material = {0.55f, 0.6f};
+    floor->GetComponent<dk::BoxCollider>()->material = {kFloorBounce, 0.6f};
 
     // The rack's stop: a low lip in front of the rest line that the returning balls roll against.
     const float stopDepth = 0.6f;

@@ -4,6 +4,7 @@
 #include "play/InputManager.h"
 #include "play/RimScript.h"
 #include "play/ScoreView.h"
+#include "play/StageOpening.h"
 #include "play/TimeView.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -49,6 +50,7 @@ void BuildSceneInGame(dk::Engine& engine) {
     mover->_rimCenter = hoop.center;
     mover->_backBoard = hoop.backBoard;
     court::BuildRack(engine);
+    AddStageOpening(engine); // stage music and the opening pad
     BuildHudTexts(engine);
 }
 

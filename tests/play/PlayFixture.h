@@ -1,0 +1,141 @@
+#pragma once
+
+// A single-player court for tests: a game engine over a temporary data folder with the scene of build
+// index 4 loaded, fixed frames, touches and flicks as a finger gives them, and read-outs of the scene.
+
+#include "app/core/GameSetup.h"
+#include "play/BallScript.h"
+#include "play/BallsManager.h"
+#include "play/GoalInCheck.h"
+#include "play/RimScript.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/RecordingHost.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "scenes/CourtBuilder.h"
+#include "scenes/Scene_InGame.h"
+#include "state/hDataManager.h"
+#include "tests/engine/EngineTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace playtest {
+
+inline constexpr float kFrame = 1.0f / 60.0f; // seconds
+
+// A level as the match flow starts it: stage 1, 40 s on the clock, target 30, rim speed 0.4, all
+// balls in the rack, sound on.
+inline void LevelOne(hDataManager& data) {
+    data.iStageKind = 1;
+    data.fLeftTime = 40.0f;
+    data.iPurposeScore = 30;
+    data.fRimSpeed = 0.4f;
+    data.iSaveScore = 0;
+    data.iBallNumUP = 3;
+    data.bIsSound = true;
+    data.bIsPopup = false;
+}
+
+// One flick as the console's `flick X1 Y1 X2 Y2 FRAMES` gives it: press at `from`, move in equal
+// steps over `frames` frames, release at `to`.
+struct Flick {
+    glm::vec2 from;
+    glm::vec2 to;
+    int frames;
+};
+
+// Records the tags of everything a ball starts touching, in order.
+class ContactLog : public dk::Behaviour {
+public:
+    std::vector<std::string> tags;
+    void ContactBegan(dk::Collider& other) override { tags.push_back(other.gameObject().tag); }
+    bool Touched(const std::string& tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
+};
+
+// Catches the velocity a throw gives a ball: its PhysicsStep runs after the input object's (it is
+// created later), so it sees the ball before the physics step that follows the release.
+class ThrowProbe : public dk::Behaviour {
+public:
+    explicit ThrowProbe(BallScript* ball) : m_ball(ball) {}
+    bool caught = false;
+    glm::vec3 velocity{0.0f};
+    void PhysicsStep() override {
+        if (!caught && m_ball->IsThrowing()) {
+            caught = true;
+            velocity = m_ball->gameObject().GetComponent<dk::Rigidbody>()->velocity;
+        }
+    }
+
+private:
+    BallScript* m_ball;
+};
+
+class Court {
+public:
+    explicit Court(const std::function<void(hDataManager&)>& setUp = LevelOne, uint32_t seed = 1) {
+        app::GameOptions options;
+        options.dataDir = folder.Path() + "/data";
+        options.cacheDir = folder.Path() + "/cache";
+        options.seed = seed;
+        engine = app::CreateGameEngine(options);
+        engine->MakeCurrent();
+        Data();
+        Frames(1); // the game state's first frame clears its run-time fields, as at the app's start
+        if (setUp)
+            setUp(Data());
+        engine->LoadScene(scenes::kSceneInGameIndex);
+        Frames(2); // the load, then everyone's first frame
+    }
+
+    hDataManager& Data() {
+        engine->MakeCurrent();
+        return *hDataManager::getInstance();
+    }
+    void Frames(int count, float dt = kFrame) {
+        engine->MakeCurrent();
+        for (int i = 0; i < count; ++i)
+            engine->Frame(dt);
+    }
+    void Seconds(float seconds, float dt = kFrame) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
+
+    void Touch(dk::TouchPhase phase, const glm::vec2& at) {
+        engine->input().SetTouch(phase, at);
+        Frames(1);
+    }
+    void Play(const Flick& flick) {
+        Touch(dk::TouchPhase::Began, flick.from);
+        for (int i = 1; i <= flick.frames; ++i)
+            Touch(dk::TouchPhase::Moved,
+                  flick.from + (flick.to - flick.from) * (static_cast<float>(i) / static_cast<float>(flick.frames)));
+        Touch(dk::TouchPhase::Ended, flick.to);
+    }
+
+    dk::GameObject* Object(const std::string& name) const { return engine->FindIncludingInactive(name); }
+    BallScript* Ball(int number) const {
+        dk::GameObject* object = Object("Ball_" + std::to_string(number));
+        return object ? object->GetComponent<BallScript>() : nullptr;
+    }
+    GoalInCheck* Goal() const { return engine->FindObjectOfType<GoalInCheck>(); }
+    RimScript* Rim() const { return engine->FindObjectOfType<RimScript>(); }
+    BallsManager* Balls() const { return engine->FindObjectOfType<BallsManager>(); }
+    // Screen pixel of a world point through the main camera.
+    glm::vec2 ScreenOf(const glm::vec3& world) const {
+        const glm::vec3 p = dk::Camera::Main(*engine)->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    glm::vec2 ScreenOfBall(int number) const { return ScreenOf(Object("Ball_" + std::to_string(number))->transform().Position()); }
+    dk::NullAudioBackend& Audio() const { return *dk::NullAudioOf(*engine); }
+    dk::RecordingHost& Host() const { return *dk::RecordingHostOf(*engine); }
+
+    enginetest::TempFolder folder;
+    std::unique_ptr<dk::Engine> engine;
+};
+
+} // namespace playtest

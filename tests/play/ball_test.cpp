@@ -1,0 +1,400 @@
+// The ball in the real scene: pick-up, drag record, throw speed, drops, the rack and the sounds.
+
+#include "tests/play/PlayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using dk::TouchPhase;
+using playtest::Court;
+using playtest::Flick;
+using playtest::ThrowProbe;
+
+// Presses on a rack ball, then moves the finger by each step in turn (one frame each), then
+// releases where the finger is. Returns the velocity the throw gave the ball (zero if none).
+glm::vec3 ThrowWithSteps(Court& court, int ballNumber, const std::vector<glm::vec2>& steps,
+                         float releaseDt = playtest::kFrame) {
+    BallScript* ball = court.Ball(ballNumber);
+    auto* probe = ball->gameObject().AddComponent<ThrowProbe>(ball);
+    glm::vec2 at = court.ScreenOfBall(ballNumber);
+    court.Touch(TouchPhase::Began, at);
+    for (const glm::vec2& step : steps) {
+        at += step;
+        court.Touch(TouchPhase::Moved, at);
+    }
+    court.engine->input().SetTouch(TouchPhase::Ended, at);
+    court.Frames(1, releaseDt);
+    court.Frames(1);
+    return probe->caught ? probe->velocity : glm::vec3(0.0f);
+}
+
+std::vector<glm::vec2> Repeat(glm::vec2 step, int count) { return std::vector<glm::vec2>(static_cast<size_t>(count), step); }
+
+// --- the throw speed -------------------------------------------------------------------------
+
+struct SpeedCase {
+    const char* name;
+    std::vector<glm::vec2> steps;
+    float speed; // units per second along the throw direction
+};
+
+class ThrowSpeed : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(ThrowSpeed, FollowsTheFingersAverageSpeed) {
+    // Frames of exactly one physics step, so every release comes from a step (factor 1).
+    Court court;
+    const SpeedCase& c = GetParam();
+    BallScript* ball = court.Ball(4);
+    auto* probe = ball->gameObject().AddComponent<ThrowProbe>(ball);
+    glm::vec2 at = court.ScreenOfBall(4);
+    court.engine->input().SetTouch(TouchPhase::Began, at);
+    court.Frames(1, 0.02f);
+    for (const glm::vec2& step : c.steps) {
+        at += step;
+        court.engine->input().SetTouch(TouchPhase::Moved, at);
+        court.Frames(1, 0.02f);
+    }
+    court.engine->input().SetTouch(TouchPhase::Ended, at);
+    court.Frames(2, 0.02f);
+    ASSERT_TRUE(probe->caught);
+    const glm::vec3 expected = BallScript::ThrowDirection() * c.speed;
+    EXPECT_NEAR(probe->velocity.x, expected.x, 1e-4f);
+    EXPECT_NEAR(probe->velocity.y, expected.y, 1e-4f);
+    EXPECT_NEAR(probe->velocity.z, expected.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ball, ThrowSpeed,
+    ::testing::Values(
+        // Above 40 pixels a frame the power stays min(p, 2) = 2: 25 + 2.
+        SpeedCase{"AverageAbove40", Repeat({0.0f, 60.0f}, 4), 27.0f},
+        // Exactly 40 lowers it by 4: 25 + 2 - 4.
+        SpeedCase{"AverageExactly40", Repeat({0.0f, 40.0f}, 5), 23.0f},
+        // 20 a frame: 25 + 2 + 20 / 40 * 3 - 7.
+        SpeedCase{"Average20", Repeat({0.0f, 20.0f}, 8), 21.5f},
+        // Up 250 at once, then eleven small moves down: the record keeps only those, so the average
+        // is downward and the power is -3 although the release is above the pick-up.
+        SpeedCase{"DownwardAverage",
+                  [] {
+                      std::vector<glm::vec2> steps{{0.0f, 250.0f}};
+                      for (int i = 0; i < 11; ++i)
+                          steps.push_back({0.0f, -5.0f});
+                      return steps;
+                  }(),
+                  22.0f}),
+    [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
+
+// A release with no move event at all records nothing: the power stays min(p, 2).
+TEST(Ball, AReleaseWithoutMovesKeepsTheDragPower) {
+    Court court;
+    BallScript* ball = court.Ball(4);
+    auto* probe = ball->gameObject().AddComponent<ThrowProbe>(ball);
+    const glm::vec2 at = court.ScreenOfBall(4);
+    court.Touch(TouchPhase::Began, at);
+    court.Touch(TouchPhase::Ended, at + glm::vec2(0.0f, 300.0f));
+    court.Frames(1);
+    ASSERT_TRUE(probe->caught);
+    EXPECT_NEAR(glm::length(probe->velocity), 27.0f, 1e-3f);
+}
+
+TEST(Ball, ReleaseSpeedScalesWithTheTimeStepOfTheDispatchThatDeliveredIt) {
+    // With 0.02 s frames every release comes from a physics step. A last frame of 1 ms cannot fill a
+    // step (the court's 1/60 s frames never leave more than 0.017 s over), so the frame delivers the
+    // release and the factor dt * 50 is 0.05.
+    auto throwWith = [](float releaseDt) {
+        Court court;
+        BallScript* ball = court.Ball(4);
+        auto* probe = ball->gameObject().AddComponent<ThrowProbe>(ball);
+        glm::vec2 at = court.ScreenOfBall(4);
+        court.engine->input().SetTouch(TouchPhase::Began, at);
+        court.Frames(1, 0.02f);
+        for (int i = 0; i < 4; ++i) {
+            at.y += 60.0f;
+            court.engine->input().SetTouch(TouchPhase::Moved, at);
+            court.Frames(1, 0.02f);
+        }
+        court.engine->input().SetTouch(TouchPhase::Ended, at);
+        court.Frames(1, releaseDt);
+        court.Frames(1, 0.02f);
+        return probe->caught ? glm::length(probe->velocity) : 0.0f;
+    };
+    EXPECT_NEAR(throwWith(0.02f), 27.0f, 1e-3f);
+    EXPECT_NEAR(throwWith(0.001f), 1.35f, 1e-3f);
+}
+
+// --- the movement record ---------------------------------------------------------------------
+
+TEST(Ball, TheEleventhMovementGoesToSlotZeroAndTheTenthIsLost) {
+    Court court;
+    court.engine->time().timeScale = 0.0f; // paused: no physics steps, one event per frame
+    BallScript* ball = court.Ball(4);
+    glm::vec2 at = court.ScreenOfBall(4);
+    court.Touch(TouchPhase::Began, at);
+    ASSERT_TRUE(ball->IsHeld());
+    for (int i = 1; i <= 11; ++i) {
+        at += glm::vec2(static_cast<float>(i), static_cast<float>(2 * i));
+        court.Touch(TouchPhase::Moved, at);
+        if (i == 10)
+            for (int slot = 0; slot < 10; ++slot)
+                ASSERT_EQ(ball->_saveDeltaPos[static_cast<size_t>(slot)],
+                          glm::vec3(static_cast<float>(slot + 1), static_cast<float>(2 * (slot + 1)), 1.0f));
+    }
+    EXPECT_EQ(ball->_saveDeltaPos[0], glm::vec3(11.0f, 22.0f, 1.0f)) << "the newest movement";
+    for (int slot = 1; slot < 10; ++slot)
+        EXPECT_EQ(ball->_saveDeltaPos[static_cast<size_t>(slot)],
+                  glm::vec3(static_cast<float>(slot), static_cast<float>(2 * slot), 1.0f))
+            << "slot " << slot << " holds movement " << slot;
+}
+
+// --- drops -----------------------------------------------------------------------------------
+
+struct DropCase {
+    const char* name;
+    float releaseDy; // pixels from the pick-up point
+};
+
+class Drop : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(Drop, AReleaseAtOrBelowThePickUpHeightDropsTheBallSilently) {
+    Court court;
+    BallScript* ball = court.Ball(4);
+    const glm::vec2 at = court.ScreenOfBall(4);
+    court.Touch(TouchPhase::Began, at);
+    court.Touch(TouchPhase::Moved, at + glm::vec2(30.0f, 40.0f));
+    court.Touch(TouchPhase::Moved, at + glm::vec2(30.0f, GetParam().releaseDy));
+    court.Touch(TouchPhase::Ended, at + glm::vec2(30.0f, GetParam().releaseDy));
+    EXPECT_FALSE(ball->IsHeld());
+    EXPECT_FALSE(ball->IsThrowing());
+    EXPECT_FALSE(court.Balls()->_isCatch);
+    EXPECT_EQ(ball->_saveDeltaPos[0].z, 1.0f) << "a drop keeps the movement record";
+    court.Seconds(2.0f);
+    EXPECT_EQ(court.Audio().PlayCount("Audio/20"), 0) << "no throw sound";
+    for (const dk::AudioPlayRecord& play : court.Audio().Plays())
+        EXPECT_NE(play.volume, 1.0f) << play.clipPath << ": a dropped ball is never a full-volume landing";
+    EXPECT_LT(ball->transform().Position().y, -2.0f) << "fell back to the floor";
+    // It rests and can be picked up again at once.
+    court.Touch(TouchPhase::Began, court.ScreenOfBall(4));
+    EXPECT_TRUE(ball->IsHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ball, Drop,
+                         ::testing::Values(DropCase{"SameHeight", 0.0f}, DropCase{"Lower", -20.0f}),
+                         [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+TEST(Ball, ADropSetsTheTinyForwardVelocity) {
+    Court court;
+    BallScript* ball = court.Ball(3);
+    const glm::vec2 at = court.ScreenOfBall(3);
+    court.Touch(TouchPhase::Began, at);
+    court.Touch(TouchPhase::Moved, at + glm::vec2(0.0f, 5.0f));
+    court.engine->input().SetTouch(TouchPhase::Ended, at);
+    court.Frames(1, 0.02f); // the release comes from the step, before the floor is reached
+    const glm::vec3 v = ball->gameObject().GetComponent<dk::Rigidbody>()->velocity;
+    EXPECT_NEAR(v.z, 0.005f, 1e-4f);
+    EXPECT_NEAR(v.x, 0.0f, 1e-6f);
+    EXPECT_LT(v.y, 0.0f) << "gravity only";
+}
+
+// --- holding -----------------------------------------------------------------------------------
+
+TEST(Ball, AThrownBallCannotBeCaughtUntilItLands) {
+    Court court;
+    BallScript* ball = court.Ball(4);
+    court.Play(Flick{court.ScreenOfBall(4), {360.0f, 440.0f}, 3});
+    court.Frames(10);
+    ASSERT_TRUE(ball->IsThrowing());
+    court.Touch(TouchPhase::Began, court.ScreenOf(ball->transform().Position()));
+    EXPECT_FALSE(ball->IsHeld());
+    EXPECT_FALSE(court.Balls()->_isCatch);
+    court.Touch(TouchPhase::Ended, {0.0f, 0.0f});
+
+    // Another ball can be picked up meanwhile.
+    court.Touch(TouchPhase::Began, court.ScreenOfBall(2));
+    EXPECT_TRUE(court.Ball(2)->IsHeld());
+    court.Touch(TouchPhase::Ended, court.ScreenOfBall(2));
+
+    court.Seconds(6.0f); // landed and rolled back to the rack
+    ASSERT_FALSE(ball->IsThrowing());
+    court.Touch(TouchPhase::Began, court.ScreenOf(ball->transform().Position()));
+    EXPECT_TRUE(ball->IsHeld());
+}
+
+TEST(Ball, OneTouchOnTwoOverlappingBallsHoldsOnlyOne) {
+    Court court;
+    court.Object("Ball_5")->transform().SetPosition(court.Object("Ball_4")->transform().Position());
+    court.Frames(1);
+    court.Touch(TouchPhase::Began, court.ScreenOfBall(4));
+    const int held = (court.Ball(4)->IsHeld() ? 1 : 0) + (court.Ball(5)->IsHeld() ? 1 : 0);
+    EXPECT_EQ(held, 1);
+    EXPECT_TRUE(court.Balls()->_isCatch);
+}
+
+TEST(Ball, ACancelledTouchKeepsTheBallAndTheNextTouchDragsAndThrowsIt) {
+    Court court;
+    BallScript* first = court.Ball(4);
+    BallScript* second = court.Ball(6);
+    const glm::vec2 at = court.ScreenOfBall(4);
+    court.Touch(TouchPhase::Began, at);
+    court.Touch(TouchPhase::Moved, at + glm::vec2(0.0f, 30.0f));
+    court.Touch(TouchPhase::Canceled, at + glm::vec2(0.0f, 30.0f));
+    court.engine->input().ClearTouch();
+    court.Frames(3);
+    EXPECT_TRUE(first->IsHeld()) << "a cancelled touch leaves the ball held";
+
+    const glm::vec2 other = court.ScreenOfBall(6);
+    court.Touch(TouchPhase::Began, other);
+    EXPECT_FALSE(second->IsHeld()) << "one ball at a time";
+    court.Touch(TouchPhase::Moved, other + glm::vec2(0.0f, 80.0f));
+    const glm::vec2 firstOnScreen = court.ScreenOf(first->transform().Position());
+    EXPECT_NEAR(firstOnScreen.x, other.x, 25.0f) << "the held ball follows the new finger";
+    court.Touch(TouchPhase::Moved, other + glm::vec2(0.0f, 200.0f));
+    court.Touch(TouchPhase::Ended, other + glm::vec2(0.0f, 200.0f));
+    EXPECT_TRUE(first->IsThrowing());
+    EXPECT_FALSE(second->IsThrowing());
+    EXPECT_FALSE(court.Balls()->_isCatch);
+}
+
+TEST(Ball, FollowsTheFingerInTheLowerHalfAndIsReleasedAtTheMiddle) {
+    Court court;
+    BallScript* ball = court.Ball(4);
+    const glm::vec2 at = court.ScreenOfBall(4);
+    court.Touch(TouchPhase::Began, at);
+    court.Touch(TouchPhase::Moved, {500.0f, 300.0f});
+    const glm::vec3 held = ball->transform().Position();
+    EXPECT_FLOAT_EQ(held.z, BallScript::kDragZ);
+    const glm::vec2 onScreen = court.ScreenOf(held);
+    EXPECT_NEAR(onScreen.x, 500.0f, 15.0f);
+    EXPECT_NEAR(onScreen.y, 300.0f, 15.0f);
+    EXPECT_TRUE(ball->IsHeld());
+    // Reaching the upper half throws at once, from where the ball was.
+    court.Touch(TouchPhase::Moved, {500.0f, 700.0f});
+    EXPECT_FALSE(ball->IsHeld());
+    EXPECT_TRUE(ball->IsThrowing());
+    EXPECT_EQ(court.Audio().PlayCount("Audio/20"), 1) << "the throw sound";
+}
+
+TEST(Ball, TheVersusSceneHasNoRimMoverAndHoldsBallsFurtherAway) {
+    Court court;
+    court.Rim()->SetEnabled(false);
+    court.Touch(TouchPhase::Began, court.ScreenOfBall(4));
+    court.Touch(TouchPhase::Moved, {360.0f, 300.0f});
+    EXPECT_FLOAT_EQ(court.Ball(4)->transform().Position().z, BallScript::kDragZVersus);
+}
+
+// --- screens that block touches ------------------------------------------------------------------
+
+TEST(Ball, PopupsAndTheTimeOutPictureBlockPickUps) {
+    {
+        Court court;
+        court.Data().bIsPopup = true;
+        court.Touch(TouchPhase::Began, court.ScreenOfBall(4));
+        EXPECT_FALSE(court.Ball(4)->IsHeld());
+    }
+    {
+        Court court;
+        court.engine->CreateObject("TimeOutImg");
+        court.Touch(TouchPhase::Began, court.ScreenOfBall(4));
+        EXPECT_FALSE(court.Ball(4)->IsHeld());
+    }
+    {
+        // A popup that opens while a ball is held releases it at the next move.
+        Court court;
+        const glm::vec2 at = court.ScreenOfBall(4);
+        court.Touch(TouchPhase::Began, at);
+        court.Touch(TouchPhase::Moved, at + glm::vec2(0.0f, 100.0f));
+        court.Data().bIsPopup = true;
+        court.Touch(TouchPhase::Moved, at + glm::vec2(0.0f, 150.0f));
+        EXPECT_FALSE(court.Ball(4)->IsHeld());
+        EXPECT_TRUE(court.Ball(4)->IsThrowing());
+        EXPECT_FALSE(court.Balls()->_isCatch);
+    }
+}
+
+// --- the rack --------------------------------------------------------------------------------------
+
+struct RackCase {
+    int iBallNumUP;
+    std::vector<int> hidden; // with the menu's left-out numbers 2, 5 and 7
+};
+
+class RackSize : public ::testing::TestWithParam<RackCase> {};
+
+TEST_P(RackSize, LeavesOutTheDrawnBalls) {
+    const RackCase& c = GetParam();
+    Court court([&c](hDataManager& data) {
+        playtest::LevelOne(data);
+        data.iBallNumUP = c.iBallNumUP;
+        data.iDestroyBallNum = 2;
+        data.iDestroyBallNum2 = 5;
+        data.iDestroyBallNum3 = 7;
+    });
+    int shown = 0;
+    for (int number = 1; number <= 7; ++number) {
+        const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), number) != c.hidden.end();
+        dk::GameObject* ball = court.Object("Ball_" + std::to_string(number));
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->ActiveSelf(), !hidden) << ball->Name();
+        shown += ball->ActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 7 - static_cast<int>(c.hidden.size()));
+    for (int number : c.hidden) {
+        court.Touch(TouchPhase::Began, court.ScreenOfBall(number));
+        EXPECT_FALSE(court.Balls()->_isCatch) << "hidden Ball_" << number << " cannot be picked up";
+        court.Touch(TouchPhase::Ended, court.ScreenOfBall(number));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ball, RackSize,
+                         ::testing::Values(RackCase{0, {2, 5, 7}}, RackCase{1, {2, 5}}, RackCase{2, {2}},
+                                           RackCase{3, {}}, RackCase{4, {}}));
+
+// --- sounds ------------------------------------------------------------------------------------------
+
+TEST(Ball, LandingsSoundAtFullThenFallingVolumesThenNotAtAll) {
+    Court court;
+    BallScript* ball = court.Ball(4);
+    auto* contacts = ball->gameObject().AddComponent<playtest::ContactLog>();
+    court.Play(Flick{court.ScreenOfBall(4), {360.0f, 250.0f}, 3}); // falls short onto the floor
+    court.Seconds(4.0f);
+    const int landings = static_cast<int>(std::count(contacts->tags.begin(), contacts->tags.end(), "Land"));
+    ASSERT_GE(landings, 2);
+    std::vector<float> volumes;
+    for (const dk::AudioPlayRecord& play : court.Audio().Plays())
+        if (play.clipPath == "Audio/7")
+            volumes.push_back(play.volume);
+    const std::vector<float> expected{1.0f, 0.4f, 0.2f};
+    ASSERT_EQ(volumes.size(), std::min<size_t>(static_cast<size_t>(landings), 3));
+    for (size_t i = 0; i < volumes.size(); ++i)
+        EXPECT_FLOAT_EQ(volumes[i], expected[i]) << "landing " << i + 1;
+}
+
+TEST(Ball, RimTouchClearsTheCleanShotAndBackSpinAndRingsTheRim) {
+    for (bool sound : {true, false}) {
+        Court court([sound](hDataManager& data) {
+            playtest::LevelOne(data);
+            data.bIsSound = sound;
+        });
+        BallScript* ball = court.Ball(4);
+        auto* contacts = ball->gameObject().AddComponent<playtest::ContactLog>();
+        court.Play(Flick{court.ScreenOfBall(4), {360.0f, 300.0f}, 3});
+        EXPECT_TRUE(ball->_isCleanShot);
+        EXPECT_TRUE(ball->IsBackSpin());
+        const float spinBefore = ball->transform().EulerAngles().x;
+        court.Frames(1);
+        EXPECT_NE(ball->transform().EulerAngles().x, spinBefore) << "spinning backwards";
+        for (int i = 0; i < 120 && contacts->tags.empty(); ++i)
+            court.Frames(1);
+        ASSERT_FALSE(contacts->tags.empty());
+        ASSERT_EQ(contacts->tags.front(), "Rim");
+        EXPECT_FALSE(ball->_isCleanShot);
+        EXPECT_FALSE(ball->IsBackSpin());
+        EXPECT_EQ(court.Audio().PlayCount(court::kRimClip), sound ? 1 : 0);
+        if (!sound)
+            EXPECT_TRUE(court.Audio().Plays().empty()) << "sound off plays nothing at all";
+    }
+}
+
+} // namespace
