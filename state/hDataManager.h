@@ -121,7 +121,8 @@ public:
     std::string versionName;
 
     // The one record: the registered instance, else one found among the loaded objects, else a new
-    // object "hDataManager" carrying a new record (created, loaded and registered at once).
+    // object "hDataManager" carrying a new record (created, loaded and registered at once). Null only
+    // when no engine is current on this thread.
     static hDataManager* getInstance();
 
     void Created() override;
