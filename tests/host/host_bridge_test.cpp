@@ -74,8 +74,9 @@ TEST(HostBridgeMessages, OperationsByNameTakeOneText) {
                                                            c.argument, &why))
             << why;
         EXPECT_EQ(world.Host().Messages(), c.sent) << c.operation << " " << c.argument;
-        if (c.sent.empty())
+        if (c.sent.empty()) {
             EXPECT_TRUE(world.Engine().log().Contains(c.operation)) << "a bad argument is logged";
+        }
     }
 
     world.Host().Clear();
@@ -142,9 +143,9 @@ struct CallbackCase {
     const char* method;
     std::string text;
     unsigned screens = 0;             // stand-ins on screen
-    Fields presets;                   // set before the callback
-    Fields changes;                   // every field that must change, with its new text
-    std::vector<std::string> pokes;   // what reaches the other screens, in order
+    Fields presets = {};                 // set before the callback
+    Fields changes = {};                 // every field that must change, with its new text
+    std::vector<std::string> pokes = {}; // what reaches the other screens, in order
     bool saves = false;               // the save file is written
     std::vector<std::pair<const char*, std::string>> files = {}; // written into the data folder first
 };

@@ -3,6 +3,7 @@
 
 #include "platform/host/Host.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #if DUNKAVOR_HAS_JNI && defined(DUNKAVOR_JVM_LIBRARY)
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <dlfcn.h>
 #include <filesystem>
@@ -22,18 +24,26 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 constexpr const char* kDeviceUuid = "9f3c2a71-5b8e-4d09-a6c4-1e2f3a4b5c6d"; // what the Java class answers
+
+// Why the test cannot run here, or "" when a JDK is installed.
+std::string NoJdkReason() {
+    if (std::filesystem::exists(DUNKAVOR_JVM_LIBRARY))
+        return "";
+    return std::string("no JDK installed here: ") + DUNKAVOR_JVM_LIBRARY +
+           " is missing (install openjdk-17-jdk-headless)";
+}
 
 // The process's Java VM, made on first use (a process holds one VM) and kept to the end.
 struct JavaSide {
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr; // of the thread that created the VM: the test's main thread
     jclass app = nullptr;
-    std::string skip;  // why the test cannot run here (no JDK)
-    std::string error; // why the VM could not be made although a JDK is there
+    std::string error; // why the VM could not be made
 
     static JavaSide& Get() {
         static JavaSide side = Make();
@@ -84,17 +94,13 @@ private:
     }
     std::string FromJava(jstring text) {
         std::u16string units(static_cast<size_t>(env->GetStringLength(text)), u'\0');
-        env->GetStringRegion(text, 0, static_cast<jsize>(units.size()), reinterpret_cast<jchar*>(units.data()));
+        env->GetStringRegion(text, 0, static_cast<jsize>(units.size()),
+                             reinterpret_cast<jchar*>(units.data()));
         return dk::Utf16ToUtf8(units);
     }
 
     static JavaSide Make() {
         JavaSide side;
-        if (!std::filesystem::exists(DUNKAVOR_JVM_LIBRARY)) {
-            side.skip = std::string("no JDK installed here: ") + DUNKAVOR_JVM_LIBRARY +
-                        " is missing (install openjdk-17-jdk-headless)";
-            return side;
-        }
         void* library = dlopen(DUNKAVOR_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
         if (!library) {
             side.error = std::string("cannot load the Java VM: ") + dlerror();
@@ -218,106 +224,145 @@ private:
     std::thread m_thread;
 };
 
+// Each case runs in a child process of its own: the Java VM is made and dies there, and the child
+// leaves with _exit, so the leak checker of sanitizer builds never walks the VM's threads (whose
+// thread-local blocks it cannot read). The child's failures are printed and fail its exit code.
 class JniHostRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
-        JavaSide& java = JavaSide::Get();
-        if (!java.skip.empty())
-            GTEST_SKIP() << java.skip;
-        ASSERT_TRUE(java.error.empty()) << java.error;
-        java.CallStatic("becomeActivity");
-        java.TakeReceived();
+        const std::string noJdk = NoJdkReason();
+        if (!noJdk.empty())
+            GTEST_SKIP() << noJdk;
+    }
+    void InChild(const std::function<void(JavaSide&)>& scenario) {
+        EXPECT_EXIT(RunInChild(scenario), ::testing::ExitedWithCode(0), "");
+    }
+    // The child's side: runs the scenario with every failure caught, prints them to the standard
+    // error (which the parent shows) and leaves with their count as the exit status.
+    [[noreturn]] static void RunInChild(const std::function<void(JavaSide&)>& scenario) {
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+            JavaSide& java = JavaSide::Get();
+            if (java.error.empty()) {
+                java.CallStatic("becomeActivity");
+                java.TakeReceived();
+                scenario(java);
+            } else {
+                ADD_FAILURE() << java.error;
+            }
+        }
+        int failures = 0;
+        for (int i = 0; i < results.size(); ++i) {
+            const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+            if (!result.failed())
+                continue;
+            ++failures;
+            std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?",
+                         result.line_number(), result.message());
+        }
+        std::fflush(stderr);
+        _exit(failures == 0 ? 0 : 1);
     }
     enginetest::TempFolder folder;
 };
 
 TEST_F(JniHostRoundTrip, MessageTextsAndCallsArriveOnTheJavaSide) {
-    JavaSide& java = JavaSide::Get();
-    std::string uuid, shortUUID;
-    {
-        GameThread game(folder.Path());
-        game.Run([&](GameThread::World& w) {
-            uuid = w.data->uuid;
-            shortUUID = w.data->shortUUID;
-            hNetworkMessage& bridge = *hNetworkMessage::getInstance();
-            bridge.JniMessage(MSG_GOALIN, 3);
-            bridge.JniMessage(MSG_ACHIEVEMENT_RECORD, 7, -1234);
-            bridge.JniMessageStr(MSG_GETMYPATH, "/données/한글 🏀");
-            bridge.GoldLeaderBoard(5000000000LL);
-            bridge.SendFilePath("");
-        });
-        EXPECT_EQ(java.TakeReceived(), (std::vector<std::string>{
-                                           "GetCSMessage:118|" + folder.Path() + "|99", // the bridge is created
-                                           "getDeviceUuid",                            // a new game's identifier
-                                           "GetCSMessage:505|3|0",
-                                           "GetCSMessage:305|7|-1234",
-                                           "GetCSMessage:118|/données/한글 🏀|99",
-                                           "GetGoldLeaderboard:5000000000",
-                                           "getMyIconSavePath:" + folder.Path(),
-                                       }));
-        EXPECT_EQ(uuid, kDeviceUuid);
-        EXPECT_EQ(shortUUID, "1e2f3a4b5c6d");
+    InChild([this](JavaSide& java) {
+        std::string uuid, shortUUID;
+        {
+            GameThread game(folder.Path());
+            game.Run([&](GameThread::World& w) {
+                uuid = w.data->uuid;
+                shortUUID = w.data->shortUUID;
+                hNetworkMessage& bridge = *hNetworkMessage::getInstance();
+                bridge.JniMessage(MSG_GOALIN, 3);
+                bridge.JniMessage(MSG_ACHIEVEMENT_RECORD, 7, -1234);
+                bridge.JniMessageStr(MSG_GETMYPATH, "/données/한글 🏀");
+                bridge.GoldLeaderBoard(5000000000LL);
+                bridge.SendFilePath("");
+            });
+            EXPECT_EQ(java.TakeReceived(),
+                      (std::vector<std::string>{
+                          "GetCSMessage:118|" + folder.Path() + "|99", // the bridge is created
+                          "getDeviceUuid",                             // a new game's identifier
+                          "GetCSMessage:505|3|0",
+                          "GetCSMessage:305|7|-1234",
+                          "GetCSMessage:118|/données/한글 🏀|99",
+                          "GetGoldLeaderboard:5000000000",
+                          "getMyIconSavePath:" + folder.Path(),
+                      }));
+            EXPECT_EQ(uuid, kDeviceUuid);
+            EXPECT_EQ(shortUUID, "1e2f3a4b5c6d");
 
-        // A Java exception and a missing method are cleared and logged; the next call still works.
-        bool thrownLogged = false, missingLogged = false;
-        game.Run([&](GameThread::World& w) {
-            hNetworkMessage::getInstance()->GoldLeaderBoard(-1);
-            dk::HostOf(*w.engine).CallActivity("NoSuchMethod", "x");
-            hNetworkMessage::getInstance()->JniMessage(MSG_RETRY, 0);
-            thrownLogged = w.engine->log().Contains("host call failed: GetGoldLeaderboard (exception)");
-            missingLogged = w.engine->log().Contains("host call failed: NoSuchMethod (no such activity method)");
-        });
-        EXPECT_TRUE(thrownLogged);
-        EXPECT_TRUE(missingLogged);
-        EXPECT_EQ(java.TakeReceived(), (std::vector<std::string>{"GetGoldLeaderboard:-1", "GetCSMessage:508|0|0"}));
+            // A Java exception and a missing method are cleared and logged; the next call still works.
+            bool thrownLogged = false, missingLogged = false;
+            game.Run([&](GameThread::World& w) {
+                hNetworkMessage::getInstance()->GoldLeaderBoard(-1);
+                dk::HostOf(*w.engine).CallActivity("NoSuchMethod", "x");
+                hNetworkMessage::getInstance()->JniMessage(MSG_RETRY, 0);
+                thrownLogged = w.engine->log().Contains("host call failed: GetGoldLeaderboard (exception)");
+                missingLogged =
+                    w.engine->log().Contains("host call failed: NoSuchMethod (no such activity method)");
+            });
+            EXPECT_TRUE(thrownLogged);
+            EXPECT_TRUE(missingLogged);
+            EXPECT_EQ(java.TakeReceived(),
+                      (std::vector<std::string>{"GetGoldLeaderboard:-1", "GetCSMessage:508|0|0"}));
 
-        // Without a current activity the messages are dropped with a log line.
-        java.CallStatic("leaveActivity");
-        bool droppedLogged = false;
-        game.Run([&](GameThread::World& w) {
-            hNetworkMessage::getInstance()->JniMessage(MSG_EXIT, 0);
-            droppedLogged = w.engine->log().Contains("host call dropped (no activity): GetCSMessage");
-        });
-        EXPECT_TRUE(droppedLogged);
-        EXPECT_TRUE(java.TakeReceived().empty());
-    }
+            // Without a current activity the messages are dropped with a log line.
+            java.CallStatic("leaveActivity");
+            bool droppedLogged = false;
+            game.Run([&](GameThread::World& w) {
+                hNetworkMessage::getInstance()->JniMessage(MSG_EXIT, 0);
+                droppedLogged = w.engine->log().Contains("host call dropped (no activity): GetCSMessage");
+            });
+            EXPECT_TRUE(droppedLogged);
+            EXPECT_TRUE(java.TakeReceived().empty());
+        }
+    });
 }
 
 TEST_F(JniHostRoundTrip, CallbackFromAJavaThreadRunsOnTheGameThread) {
-    JavaSide& java = JavaSide::Get();
-    GameThread game(folder.Path());
-    game.Run([](GameThread::World& w) { w.engine->Frame(1.0f / 60); });
+    InChild([this](JavaSide& java) {
+        GameThread game(folder.Path());
+        game.Run([](GameThread::World& w) { w.engine->Frame(1.0f / 60); });
 
-    java.CallStatic("sendFromJavaThread", {"Probe", "Probe", "hello 🏀"});
-    java.CallStatic("sendFromJavaThread", {"hNetworkMessage", "PlayerName", "Zoë"});
+        java.CallStatic("sendFromJavaThread", {"Probe", "Probe", "hello 🏀"});
+        java.CallStatic("sendFromJavaThread", {"hNetworkMessage", "PlayerName", "Zoë"});
 
-    size_t pending = 0;
-    std::string nameBeforeFrame;
-    game.Run([&](GameThread::World& w) {
-        pending = w.engine->mailbox().Pending();
-        nameBeforeFrame = w.data->sMyName;
+        size_t pending = 0;
+        std::string nameBeforeFrame;
+        game.Run([&](GameThread::World& w) {
+            pending = w.engine->mailbox().Pending();
+            nameBeforeFrame = w.data->sMyName;
+        });
+        EXPECT_EQ(pending, 2u) << "callbacks wait in the mailbox for the next frame";
+        EXPECT_EQ(nameBeforeFrame, "");
+
+        ASSERT_TRUE(game.FrameUntil(
+            [](GameThread::World& w) { return !w.probe->texts.empty() && w.data->sMyName == "Zoë"; }));
+        std::vector<std::string> texts;
+        std::vector<std::thread::id> threads;
+        game.Run([&](GameThread::World& w) {
+            texts = w.probe->texts;
+            threads = w.probe->threads;
+        });
+        EXPECT_EQ(texts, std::vector<std::string>{"hello 🏀"});
+        ASSERT_EQ(threads.size(), 1u);
+        EXPECT_EQ(threads[0], game.Id()) << "delivered on the game thread";
+        EXPECT_NE(threads[0], std::this_thread::get_id());
     });
-    EXPECT_EQ(pending, 2u) << "callbacks wait in the mailbox for the next frame";
-    EXPECT_EQ(nameBeforeFrame, "");
-
-    ASSERT_TRUE(game.FrameUntil([](GameThread::World& w) { return !w.probe->texts.empty() && w.data->sMyName == "Zoë"; }));
-    std::vector<std::string> texts;
-    std::vector<std::thread::id> threads;
-    game.Run([&](GameThread::World& w) {
-        texts = w.probe->texts;
-        threads = w.probe->threads;
-    });
-    EXPECT_EQ(texts, std::vector<std::string>{"hello 🏀"});
-    ASSERT_EQ(threads.size(), 1u);
-    EXPECT_EQ(threads[0], game.Id()) << "delivered on the game thread";
-    EXPECT_NE(threads[0], std::this_thread::get_id());
 }
 
 TEST_F(JniHostRoundTrip, CallbacksBeforeTheGameStartsAreKeptForIt) {
-    JavaSide& java = JavaSide::Get();
-    java.CallStatic("sendFromJavaThread", {"hNetworkMessage", "NativeNationAndLanguage", "kr|1"});
-    GameThread game(folder.Path());
-    EXPECT_TRUE(game.FrameUntil([](GameThread::World& w) { return w.data->sNation == "kr" && w.data->iLanguageCode == 1; }));
+    InChild([this](JavaSide& java) {
+        java.CallStatic("sendFromJavaThread", {"hNetworkMessage", "NativeNationAndLanguage", "kr|1"});
+        GameThread game(folder.Path());
+        EXPECT_TRUE(game.FrameUntil(
+            [](GameThread::World& w) { return w.data->sNation == "kr" && w.data->iLanguageCode == 1; }));
+    });
 }
 
 } // namespace
