@@ -11,6 +11,11 @@ namespace dk {
 // optional texture by resource path. Pure data; the desktop renderer draws it, headless ignores it.
 class MeshRenderer : public Behaviour {
 public:
+    // Shapes as the desktop renderer draws them, centred on the object: Sphere (diameters size),
+    // Box (edges size), Torus (ring in the local XZ plane, ring diameter size.x, tube tubeRadius),
+    // Quad (local XY plane, size.x by size.y, seen from both sides), Cylinder (axis local y, diameter
+    // size.x, height size.y), Net (open cone hanging from y = 0 down to -size.y, top diameter size.x,
+    // bottom diameter size.z, seen from both sides; the texture's transparent parts are holes).
     enum class Shape { Sphere, Box, Torus, Quad, Cylinder, Net };
     Shape shape = Shape::Box;
     glm::vec3 size{1.0f};        // world units before the object's scale: box edges, sphere/cylinder diameter

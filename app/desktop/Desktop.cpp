@@ -1,0 +1,72 @@
+#include "app/desktop/Desktop.h"
+
+#include "app/core/Console.h"
+#include "app/desktop/DesktopGame.h"
+#include "platform/engine/Engine.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+int RunScriptWithWindow(DesktopGame& game, const DesktopOptions& options) {
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (options.scriptPath != "-") {
+        file.open(options.scriptPath);
+        if (!file) {
+            std::cerr << "error: cannot open script " << options.scriptPath << '\n';
+            return 2;
+        }
+        script = &file;
+    }
+    ConsoleRun run{game.engine(), std::cout, options.FrameSeconds()};
+    // Scripted frames have the fixed frame time, so a run is the same with or without a window;
+    // the player's mouse is not read.
+    run.frame = [&game, &run] {
+        if (!game.Frame(run.frameSeconds, false))
+            run.quit = true;
+    };
+    run.screenshot = [&game](const std::string& path, std::string& error) { return game.Screenshot(path, error); };
+    return RunScript(run, *script, std::cerr, MakeCommandTable());
+}
+
+int Play(DesktopGame& game) {
+    dk::Engine& engine = game.engine();
+    const std::vector<int> scenes = engine.SceneIndices();
+    if (!scenes.empty())
+        engine.LoadScene(engine.HasScene(0) ? 0 : scenes.front());
+    auto last = std::chrono::steady_clock::now();
+    while (!engine.app().QuitRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (!game.Frame(dt, true))
+            break;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunDesktop(const DesktopOptions& options) {
+    std::unique_ptr<DesktopGame> game;
+    try {
+        game = std::make_unique<DesktopGame>(options);
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return 1;
+    }
+    try {
+        return options.scriptPath.empty() ? Play(*game) : RunScriptWithWindow(*game, options);
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,108 @@
+#include "app/desktop/DesktopGame.h"
+
+#include "platform/audio/SdlMixerBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiHitTest.h"
+#include "state/hDataManager.h"
+
+#include <chrono>
+
+namespace app {
+
+namespace {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
+    dk::WindowOptions window;
+    window.width = options.screenGiven ? options.screenWidth : 450;
+    window.height = options.screenGiven ? options.screenHeight : 800;
+    m_window = std::make_unique<dk::Window>(window);
+    m_fonts = std::make_unique<dk::FontLibrary>();
+    m_renderer = std::make_unique<dk::Renderer>(*m_fonts);
+
+    GameOptions game = options.ToGameOptions();
+    game.screenWidth = m_window->DrawableSize().x;
+    game.screenHeight = m_window->DrawableSize().y;
+    m_engine = CreateGameEngine(game);
+    m_engine->MakeCurrent();
+
+    dk::DesktopHostOptions hostOptions;
+    hostOptions.language = options.language;
+    m_host = dk::InstallDesktopHost(*m_engine, hostOptions);
+    m_audio = dk::SdlMixerBackend::Open(m_engine->log());
+    if (m_audio)
+        m_engine->SetService<dk::AudioBackend>(m_audio);
+    dk::UiEventSystem::Install(*m_engine);
+    m_engine->app().urlOpener = [](const std::string& url) { dk::OpenWebPage(url); };
+}
+
+DesktopGame::~DesktopGame() {
+    // The engine's objects go before the GL context and the mixer they draw and sound through.
+    m_engine.reset();
+    m_renderer.reset();
+    m_audio.reset();
+    m_window.reset();
+}
+
+dk::WindowEvents DesktopGame::Events() {
+    dk::WindowEvents events;
+    events.back = [this] { m_engine->input().PressBack(); };
+    events.focusGained = [this] { m_host->WindowFocusGained(); };
+    events.audioDevicesChanged = [this] {
+        if (m_audio) {
+            m_audio->DevicesChanged();
+        } else if ((m_audio = dk::SdlMixerBackend::Open(m_engine->log()))) {
+            // A device appeared after a start without one: sounds from now on are heard. Voices
+            // started on the null backend are not carried over.
+            m_engine->SetService<dk::AudioBackend>(m_audio);
+        }
+    };
+    return events;
+}
+
+int DesktopGame::Language() const {
+    if (auto* state = m_engine->RegisteredSingleton<hDataManager>())
+        return state->iLanguageCode;
+    return m_options.language >= 0 ? m_options.language : 0;
+}
+
+bool DesktopGame::Frame(float realDt, bool playerInput) {
+    const bool open = m_window->PumpEvents(playerInput ? &m_engine->input() : nullptr, Events());
+    const glm::ivec2 size = m_window->DrawableSize();
+    m_engine->screen().width = size.x;
+    m_engine->screen().height = size.y;
+    const auto start = std::chrono::steady_clock::now();
+    m_engine->Frame(realDt);
+    m_engineSeconds = SecondsSince(start);
+    Draw();
+    m_window->Swap();
+    return open;
+}
+
+void DesktopGame::Draw() {
+    const auto start = std::chrono::steady_clock::now();
+    const glm::ivec2 size = m_window->DrawableSize();
+    m_renderer->Render(*m_engine, size.x, size.y, Language());
+    m_drawSeconds = SecondsSince(start);
+}
+
+bool DesktopGame::Screenshot(const std::string& file, std::string& error) {
+    Draw();
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    m_window->ReadPixels(rgba, width, height);
+    if (!dk::WritePng(file, width, height, rgba)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    m_engine->log().Write("screenshot " + file + " " + std::to_string(width) + "x" + std::to_string(height));
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,6 @@
+#pragma once
+
+// OpenGL 3.3 core entry points. The desktop build links the system libGL, which exports every core
+// function, so the prototypes are used directly instead of a loader.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>

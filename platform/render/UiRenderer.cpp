@@ -1,0 +1,232 @@
+#include "platform/render/UiRenderer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTree.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dk {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+in vec2 aPosition; // pixels, origin bottom-left
+in vec2 aUv;
+in vec2 aNormal;   // (location 1) the vertex's place in the rectangle, 0..1, y up
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+void main() {
+    vUv = aUv;
+    vLocal = aNormal;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+uniform vec4 uColor;
+uniform int uMode;        // 0 plain colour, 1 picture, 2 text coverage
+uniform sampler2D uTexture;
+uniform int uRadial;      // 1: cut a wedge of uFill turns from uStart degrees
+uniform float uStart;
+uniform float uFill;
+uniform float uDirection; // -1 clockwise, 1 counter-clockwise
+out vec4 fragColor;
+void main() {
+    if (uRadial == 1) {
+        vec2 d = vLocal - vec2(0.5);
+        float angle = degrees(atan(d.y, d.x));
+        float swept = mod((angle - uStart) * uDirection, 360.0);
+        if (swept > uFill * 360.0)
+            discard;
+    }
+    vec4 c = uColor;
+    if (uMode == 1)
+        c *= texture(uTexture, vUv);
+    else if (uMode == 2)
+        c.a *= texture(uTexture, vUv).r;
+    if (c.a <= 0.0)
+        discard;
+    fragColor = c;
+}
+)";
+
+// Where a text anchor places the text block: x 0 left .. 1 right, y 0 top .. 1 bottom.
+glm::vec2 AnchorFactors(TextAnchor anchor) {
+    const int i = static_cast<int>(anchor);
+    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
+TextStyle StyleOf(Text::FontStyle style) {
+    switch (style) {
+    case Text::FontStyle::Bold: return TextStyle::Bold;
+    case Text::FontStyle::Italic: return TextStyle::Italic;
+    case Text::FontStyle::BoldItalic: return TextStyle::BoldItalic;
+    default: return TextStyle::Normal;
+    }
+}
+
+bool HasVisibleCharacters(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c != ' ' && c != '\n' && c != '\t'; });
+}
+
+} // namespace
+
+UiRenderer::UiRenderer(TextureCache& textures, TextCache& texts)
+    : m_textures(textures), m_texts(texts), m_program(kVertex, kFragment) {
+    glGenVertexArrays(1, &m_vao);
+    glBindVertexArray(m_vao);
+    glGenBuffers(1, &m_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const GLsizei stride = 6 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1); // aNormal carries the place in the rectangle
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &m_vbo);
+    glDeleteVertexArrays(1, &m_vao);
+}
+
+void UiRenderer::Draw(Engine& engine, int width, int height, int language) {
+    m_drawCalls = 0;
+    m_blankTexts = 0;
+    m_pending.clear();
+    VisitUi(engine, [&](const UiDrawItem& item) {
+        if (item.color.a <= 0.0f)
+            return;
+        if (item.kind == UiDrawItem::Kind::Image)
+            DrawImage(item);
+        else
+            DrawText(item, language, height);
+    });
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_program.Use();
+    glUniform2f(m_program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(m_program.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    Flush();
+}
+
+void UiRenderer::Flush() {
+    if (m_pending.empty())
+        return;
+    // Four vertices per quad (a triangle strip): position, place in the rectangle, picture coordinate.
+    m_vertices.clear();
+    for (const Pending& p : m_pending) {
+        const Quad& q = p.quad;
+        m_vertices.insert(m_vertices.end(), {q.x0, q.y0, 0.0f, 0.0f, q.u0, q.v1, q.x1, q.y0, 1.0f, 0.0f, q.u1, q.v1,
+                                             q.x0, q.y1, 0.0f, 1.0f, q.u0, q.v0, q.x1, q.y1, 1.0f, 1.0f, q.u1, q.v0});
+    }
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const auto bytes = static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float));
+    if (m_pending.size() > m_capacity)
+        m_capacity = m_pending.size() * 2;
+    // Fresh storage every frame (orphaning), so the upload never waits for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * 24 * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        const Pending& p = m_pending[i];
+        glUniform4fv(m_program.Uniform("uColor"), 1, glm::value_ptr(p.color));
+        glUniform1i(m_program.Uniform("uMode"), static_cast<int>(p.mode));
+        glUniform1i(m_program.Uniform("uRadial"), p.radial ? 1 : 0);
+        if (p.radial) {
+            glUniform1f(m_program.Uniform("uStart"), p.start);
+            glUniform1f(m_program.Uniform("uFill"), p.fill);
+            glUniform1f(m_program.Uniform("uDirection"), p.direction);
+        }
+        if (p.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, p.scissorY, 1 << 15, p.scissorHeight);
+        }
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
+        if (p.scissor)
+            glDisable(GL_SCISSOR_TEST);
+        ++m_drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void UiRenderer::DrawImage(const UiDrawItem& item) {
+    const Image& image = *item.image;
+    const GLuint texture = m_textures.Get(image.sprite, TextureCache::Use::Ui);
+    const Rect rect = image.FittedRect(item.screenRect);
+    const bool radial = image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360;
+    Image::Quad part{rect, {{0.0f, 0.0f}, {1.0f, 1.0f}}};
+    if (image.type == Image::Type::Filled && !radial)
+        part = image.FilledQuad(rect);
+    if (part.rect.Width() <= 0.0f || part.rect.Height() <= 0.0f)
+        return;
+    // Image picture coordinates have their origin at the lower-left; textures store the top row first.
+    Pending p{{part.rect.min.x, part.rect.min.y, part.rect.max.x, part.rect.max.y, part.uv.min.x,
+               1.0f - part.uv.max.y, part.uv.max.x, 1.0f - part.uv.min.y},
+              item.color, texture ? Mode::Picture : Mode::Solid, texture};
+    if (radial) {
+        static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f}; // bottom, right, top, left
+        p.radial = true;
+        p.start = kStart[std::clamp(image.fillOrigin, 0, 3)];
+        p.fill = image.ClampedFill();
+        p.direction = image.fillClockwise ? -1.0f : 1.0f;
+    }
+    m_pending.push_back(p);
+}
+
+void UiRenderer::DrawText(const UiDrawItem& item, int language, int screenHeight) {
+    const Text& text = *item.text;
+    if (text.text.empty())
+        return;
+    const Rect rect = item.screenRect;
+    const float ppu = item.pixelsPerUnit;
+    TextRequest request;
+    request.text = text.text;
+    request.style = StyleOf(text.fontStyle);
+    request.lineSpacing = text.lineSpacing;
+    request.language = language;
+    const glm::vec2 anchor = AnchorFactors(text.alignment);
+    request.alignX = anchor.x;
+    request.wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(rect.Width()))) : 0;
+    int size = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * ppu));
+    if (text.bestFit) {
+        const int minPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minSize) * ppu)));
+        const int maxPx = std::max(minPx, static_cast<int>(std::lround(static_cast<float>(text.maxSize) * ppu)));
+        size = m_texts.FitSize(request, minPx, maxPx, static_cast<int>(rect.Width()), static_cast<int>(rect.Height()));
+    }
+    request.pixelSize = std::max(1, size);
+    const TextCache::Entry& entry = m_texts.Get(request);
+    if (!entry.texture) {
+        if (HasVisibleCharacters(text.text))
+            ++m_blankTexts;
+        return;
+    }
+    const float w = static_cast<float>(entry.width);
+    const float h = static_cast<float>(entry.height);
+    // Whole pixels keep the glyphs crisp.
+    const float x0 = std::round(rect.min.x + (rect.Width() - w) * anchor.x);
+    const float top = std::round(rect.max.y - (rect.Height() - h) * anchor.y);
+    Pending p{{x0, top - h, x0 + w, top, 0.0f, 0.0f, 1.0f, 1.0f}, item.color, Mode::Coverage, entry.texture};
+    if (text.clipVertically) {
+        p.scissor = true;
+        p.scissorY = static_cast<int>(std::floor(rect.min.y));
+        p.scissorHeight = std::max(0, std::min(screenHeight, static_cast<int>(std::ceil(rect.Height()))));
+    }
+    m_pending.push_back(p);
+}
+
+} // namespace dk

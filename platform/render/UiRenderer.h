@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/render/GlResources.h"
+#include "platform/render/TextCache.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace dk {
+
+class Engine;
+struct UiDrawItem;
+
+// Draws the UI canvases over the 3D scene in the UI walk's order: images (picture or plain colour,
+// tinted, filled horizontally, vertically or radially, aspect kept when asked) and texts (shaped by
+// the text cache in the given language, aligned in their rectangles, best fit, vertical clipping).
+class UiRenderer {
+public:
+    UiRenderer(TextureCache& textures, TextCache& texts);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void Draw(Engine& engine, int width, int height, int language);
+    int LastDrawCalls() const { return m_drawCalls; }
+    // Texts drawn in the last frame that produced no pixels although they have visible characters.
+    int LastBlankTexts() const { return m_blankTexts; }
+
+private:
+    struct Quad {
+        float x0, y0, x1, y1; // pixels, origin bottom-left
+        float u0, v0, u1, v1; // picture coordinates, v = 0 at the picture's top row
+    };
+    enum class Mode { Solid = 0, Picture = 1, Coverage = 2 };
+    // One quad to draw with its state. The frame's quads go to the GPU in one upload and are drawn
+    // from it, since rewriting one small buffer per quad stalls software renderers on every draw.
+    struct Pending {
+        Quad quad;
+        glm::vec4 color;
+        Mode mode;
+        GLuint texture;
+        bool radial = false;
+        float start = 0.0f, fill = 1.0f, direction = -1.0f;
+        bool scissor = false;
+        int scissorY = 0, scissorHeight = 0;
+    };
+    void DrawImage(const UiDrawItem& item);
+    void DrawText(const UiDrawItem& item, int language, int screenHeight);
+    void Flush();
+
+    std::vector<Pending> m_pending;
+    std::vector<float> m_vertices;
+    size_t m_capacity = 0; // quads the vertex buffer holds
+
+    TextureCache& m_textures;
+    TextCache& m_texts;
+    GlProgram m_program;
+    GLuint m_vao = 0, m_vbo = 0;
+    int m_drawCalls = 0;
+    int m_blankTexts = 0;
+};
+
+} // namespace dk
