@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Physics, StackedTriggers,
                                            StackCase{"shot_speed", 15.0f, 0.6f, false, false},
                                            StackCase{"fastest_throw", 27.0f, 0.6f, false, false},
                                            StackCase{"both_in_one_step", 27.0f, 0.12f, false, true},
+                                           StackCase{"slow_both_in_one_step", 6.0f, 0.04f, false, true},
+                                           StackCase{"slow_from_below_one_step", 6.0f, 0.04f, true, true},
                                            StackCase{"from_below", 15.0f, 0.6f, true, false},
                                            StackCase{"from_below_one_step", 27.0f, 0.12f, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -74,6 +76,36 @@ TEST_P(ThinTrigger, FastBallStillEntersIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, ThinTrigger, ::testing::Values(27.0f, 40.0f, 60.0f));
+
+// Moves its object up and down by a set amount every physics step, across a resting ball's edge.
+class Shaker : public dk::Behaviour {
+public:
+    float amplitude = 0.0f; // units either side of the start
+    void PhysicsStep() override {
+        transform().localPosition.y += (m_up ? 2.0f : -2.0f) * amplitude;
+        m_up = !m_up;
+    }
+
+private:
+    bool m_up = true;
+};
+
+// A trigger whose face wavers around a ball's surface by a hair (a moving hoop under a ball lodged
+// in it) is entered once; one that really leaves the ball and comes back is entered every time.
+TEST(PhysicsTriggers, HairlineWaveringIsOneEntry) {
+    struct Case {
+        float amplitude;
+        size_t entries; // in 100 steps
+    };
+    for (const Case c : {Case{0.001f, 1}, Case{0.004f, 1}, Case{0.03f, 50}}) {
+        PhysicsScene scene({0, 0, 0});
+        scene.Trigger("Plate", {0, -0.5f - c.amplitude, 0}, {4, 1, 4})->AddComponent<Shaker>()->amplitude =
+            c.amplitude;
+        scene.Ball("Ball_1", {0, 0.5f, 0}, 0.5f);
+        scene.Steps(100);
+        EXPECT_EQ(scene.EventsOf("Ball_1").size(), c.entries) << "amplitude " << c.amplitude;
+    }
+}
 
 TEST(PhysicsTriggers, TriggerPushesNothing) {
     PhysicsScene scene({0, 0, 0});
