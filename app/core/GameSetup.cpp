@@ -4,6 +4,7 @@
 #include "platform/ui/UiOperations.h"
 #include "play/ShootingOperations.h"
 #include "scenes/Scene_InGame.h"
+#include "services/AdSoundOperations.h"
 #include "state/game_state.h"
 #include "versus/hNetworkMessage.h"
 
@@ -15,6 +16,7 @@ void RegisterGameOperations(dk::OperationRegistry& registry) {
     RegisterVersusHostOperations(registry);
     dk::RegisterUiOperations(registry);
     RegisterShootingOperations(registry);
+    RegisterAdSoundOperations(registry);
     (void)registry;
 }
 

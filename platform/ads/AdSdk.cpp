@@ -1,0 +1,54 @@
+#include "platform/ads/AdSdk.h"
+
+#include "platform/ads/HouseAds.h"
+#include "platform/engine/Engine.h"
+
+#include <array>
+#include <charconv>
+#include <strings.h> // strcasecmp
+
+namespace dk {
+
+namespace {
+constexpr std::array<const char*, 7> kPositionNames = {"Top",      "Bottom",     "TopLeft",    "TopRight",
+                                                       "BottomLeft", "BottomRight", "Center"};
+}
+
+const char* ToString(AdPosition position) {
+    const auto index = static_cast<size_t>(position);
+    return index < kPositionNames.size() ? kPositionNames[index] : "Top";
+}
+
+bool ParseAdPosition(const std::string& text, AdPosition& out) {
+    for (size_t i = 0; i < kPositionNames.size(); ++i)
+        if (strcasecmp(text.c_str(), kPositionNames[i]) == 0) {
+            out = static_cast<AdPosition>(i);
+            return true;
+        }
+    int number = -1;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, number);
+    if (ec != std::errc() || ptr != end || text.empty() || number < 0 ||
+        number >= static_cast<int>(kPositionNames.size()))
+        return false;
+    out = static_cast<AdPosition>(number);
+    return true;
+}
+
+std::string AdError::ToString() const {
+    return "Code: " + std::to_string(code) + ", Domain: " + domain + ", Message: " + message;
+}
+
+const char* ToString(AdapterStatus::State state) {
+    return state == AdapterStatus::State::Ready ? "Ready" : "NotReady";
+}
+
+void InstallAdSdk(Engine& engine, std::shared_ptr<AdSdk> sdk) { engine.SetService<AdSdk>(std::move(sdk)); }
+
+AdSdk& AdSdkOf(Engine& engine) {
+    if (AdSdk* sdk = engine.Service<AdSdk>())
+        return *sdk;
+    return *InstallHouseAds(engine);
+}
+
+} // namespace dk

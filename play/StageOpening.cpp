@@ -1,0 +1,47 @@
+#include "play/StageOpening.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshRenderer.h"
+#include "play/IngameBgm.h"
+#include "play/StartBlockPad.h"
+
+#include <cmath>
+#include <glm/glm.hpp>
+
+namespace {
+constexpr glm::vec3 kHingePosition{0.0f, -3.05f, -2.0f}; // world units: floor level, 2 units before the hoop
+constexpr glm::vec3 kBoardSize{4.0f, 5.4f, 0.2f};        // covers the ring and the backboard from the camera
+constexpr const char* kPadTexture = "170923/pad";
+constexpr const char* kPadSound = "Audio/pad";
+} // namespace
+
+dk::GameObject* AddStartBlockPad(dk::Engine& engine) {
+    dk::GameObject* pad = engine.CreateObject("StartBlockPad");
+    pad->transform().localPosition = kHingePosition;
+    // Turned round to face the camera, so that turning about its own x tips the board towards the player.
+    pad->transform().SetLocalEulerAngles({kPadStartAngleX, 180.0f, 0.0f});
+    pad->AddComponent<dk::AudioSource>()->SetClip(kPadSound);
+    pad->AddComponent<StartBlockPad>()->m_fspeed = 1.5f;
+
+    // The board undoes the hinge's start angle, so it stands upright above the hinge.
+    dk::GameObject* board = engine.CreateObject("PadBoard", pad);
+    const float tilt = 360.0f - kPadStartAngleX;
+    const float halfHeight = 0.5f * kBoardSize.y;
+    board->transform().SetLocalEulerAngles({tilt, 0.0f, 0.0f});
+    board->transform().localPosition = {0.0f, halfHeight * std::cos(glm::radians(tilt)),
+                                        halfHeight * std::sin(glm::radians(tilt))};
+    auto* mesh = board->AddComponent<dk::MeshRenderer>();
+    mesh->shape = dk::MeshRenderer::Shape::Box;
+    mesh->size = kBoardSize;
+    mesh->texture = kPadTexture;
+    return pad;
+}
+
+void AddStageOpening(dk::Engine& engine) {
+    dk::GameObject* music = engine.CreateObject("IngameBgm");
+    music->AddComponent<dk::AudioSource>();
+    music->AddComponent<IngameBgm>();
+    AddStartBlockPad(engine);
+}
