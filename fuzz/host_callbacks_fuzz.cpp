@@ -29,7 +29,8 @@ World& TheWorld() {
         dk::InstallHost(*engine, std::make_shared<dk::RecordingHost>());
         RegisterStateOperations(engine->operations());
         RegisterVersusHostOperations(engine->operations());
-        engine->operations().Add<WaitingPanel>("MultiWaitingPanel", "activeChange", &WaitingPanel::activeChange);
+        engine->operations().Add<WaitingPanel>("MultiWaitingPanel", "activeChange",
+                                               &WaitingPanel::activeChange);
         engine->CreateObject("WaitingPanel")->AddComponent<WaitingPanel>();
         hDataManager::getInstance();
         engine->Frame(1.0f / 60);
@@ -38,7 +39,9 @@ World& TheWorld() {
     return world;
 }
 
-int FieldsOf(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '|')); }
+int FieldsOf(const std::string& text) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '|'));
+}
 
 } // namespace
 
@@ -75,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         state.iOppBallUp + state.iOppRimUp + state.iOppBonusUp != 0)
         fuzzsupport::Fail("a computer opponent of stages 1 and 2 has upgrades");
     if ((operation == "OppIcon" || operation == "OppName") &&
-        dk::SanitizeUtf8(std::string(state.btOppIcon.begin(), state.btOppIcon.end())).size() != state.btOppIcon.size())
+        dk::SanitizeUtf8(std::string(state.btOppIcon.begin(), state.btOppIcon.end())).size() !=
+            state.btOppIcon.size())
         fuzzsupport::Fail("the opponent's picture text is not well-formed UTF-8");
     if (operation == "GetNationFromIOS" && state.sNation != text)
         fuzzsupport::Fail("the country was not taken as sent");

@@ -7,7 +7,7 @@
 enum MSG_KIND : int {
     MSG_FACEBOOK_LINK = 101,
     MSG_YOUTUBE_LINK = 102,
-    MSG_MOREGAME = 103,   // not sent
+    MSG_MOREGAME = 103, // not sent
     MSG_GOOGLELOGIN = 104,
     MSG_NATIONINFO = 105, // not sent
     MSG_REVIEW = 106,
@@ -20,9 +20,9 @@ enum MSG_KIND : int {
     MSG_SAVEDGAME_SAVE = 113, // not sent: the cloud save is the host call "mySavedGameSave"
     MSG_SAVEDGAME_LOAD = 114, // not sent
     MSG_GQUENZALLINK = 115,
-    MSG_REWARD = 116,   // not sent
-    MSG_GETUUID = 117,  // not sent: the identifier is the host call "getDeviceUuid"
-    MSG_GETMYPATH = 118, // text form: the persistent data folder
+    MSG_REWARD = 116,     // not sent
+    MSG_GETUUID = 117,    // not sent: the identifier is the host call "getDeviceUuid"
+    MSG_GETMYPATH = 118,  // text form: the persistent data folder
     MSG_GETOPPPATH = 119, // not sent
     MSG_SHOWBANDAD = 120, // not sent
     MSG_HIDEBANDAD = 121, // not sent
@@ -30,15 +30,15 @@ enum MSG_KIND : int {
     MSG_HIDEMIDAD = 123,  // not sent
     MSG_SHOWFULLAD = 124, // not sent
     MSG_PURCHASE = 125,
-    MSG_MULTIAIMODE = 126,  // not sent
-    MSG_MULTIAISTART = 127, // not sent
+    MSG_MULTIAIMODE = 126,          // not sent
+    MSG_MULTIAISTART = 127,         // not sent
     MSG_LEADERBOARD_COINRANK = 301, // not sent: the coin leaderboard is the host call "GetGoldLeaderboard"
     MSG_LEADERBOARD_MULTIWIN = 302,
     MSG_LEADERBOARD_CLEANSHOTRANK = 303,
     MSG_LEADERBOARD_CHALLENGE_SCORE = 304,
     MSG_ACHIEVEMENT_RECORD = 305, // first number: an ACHIEVE_KIND
-    MSG_MATCHING = 501,  // not sent: arrives as a code of NativeMultiMsg
-    MSG_MULTISTART = 502, // not sent: arrives as a code of NativeMultiMsg
+    MSG_MATCHING = 501,           // not sent: arrives as a code of NativeMultiMsg
+    MSG_MULTISTART = 502,         // not sent: arrives as a code of NativeMultiMsg
     MSG_MULTICANCEL = 503,
     MSG_UPGRADE = 504,
     MSG_GOALIN = 505,

@@ -3,7 +3,10 @@
 #include "state/hDataManager.h"
 
 int64_t MultiStakeOf(int32_t stageKind) {
-    return stageKind >= 1 && stageKind < static_cast<int32_t>(kMultiStake.size()) ? kMultiStake[stageKind] : 0;
+    return stageKind >= 1 && stageKind < static_cast<int32_t>(kMultiStake.size()) ? kMultiStake[stageKind]
+                                                                                  : 0;
 }
 
-void TakeMultiStake(hDataManager& data) { data.iCoin -= MultiStakeOf(data.iStageKind); }
+void TakeMultiStake(hDataManager& data) {
+    data.iCoin -= MultiStakeOf(data.iStageKind);
+}

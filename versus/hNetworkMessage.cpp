@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kScene_Multi = 5;       // build index of the versus scene
+constexpr int kScene_Multi = 5; // build index of the versus scene
 constexpr int32_t kRewardAdDiamonds = 80;
 
 constexpr const char* kOppIconFile = "/oppIcon.png";
@@ -59,8 +59,8 @@ std::vector<std::string> SplitBars(const std::string& text) {
 // balance instead of wrapping it negative.
 void AddClamped(int32_t& value, int64_t amount) {
     const int64_t sum = static_cast<int64_t>(value) + amount;
-    value = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+    value = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // A file read as a text (a UTF-8 byte-order mark dropped, ill-formed bytes replaced) and encoded
@@ -100,9 +100,13 @@ void hNetworkMessage::Created() {
     JniMessageStr(MSG_GETMYPATH, engine().paths().persistentDataPath);
 }
 
-hDataManager& hNetworkMessage::Data() const { return *hDataManager::getInstance(); }
+hDataManager& hNetworkMessage::Data() const {
+    return *hDataManager::getInstance();
+}
 
-dk::Host& hNetworkMessage::HostSide() const { return dk::HostOf(engine()); }
+dk::Host& hNetworkMessage::HostSide() const {
+    return dk::HostOf(engine());
+}
 
 std::string hNetworkMessage::DataFolderFile(const char* leaf) const {
     return engine().paths().persistentDataPath + leaf;
@@ -118,7 +122,9 @@ std::string hNetworkMessage::MessageTextStr(int msgKind, const std::string& str1
     return std::to_string(msgKind) + "|" + str1 + "|99";
 }
 
-void hNetworkMessage::JniMessage(int msgKind, int num1) { JniMessage(msgKind, num1, 0); }
+void hNetworkMessage::JniMessage(int msgKind, int num1) {
+    JniMessage(msgKind, num1, 0);
+}
 
 void hNetworkMessage::JniMessage(int msgKind, int num1, int num2) {
     HostSide().CallActivity(dk::host_method::kGetCSMessage, MessageText(msgKind, num1, num2));
@@ -144,7 +150,9 @@ void hNetworkMessage::SendFilePath(const std::string& temp) {
 }
 
 void hNetworkMessage::CreateObject() {}
-void hNetworkMessage::SavedGameSave_IOS(const std::string& data) { (void)data; }
+void hNetworkMessage::SavedGameSave_IOS(const std::string& data) {
+    (void)data;
+}
 void hNetworkMessage::RewardCheck() {}
 
 void hNetworkMessage::JniMessageArgs(const std::string& args) {
@@ -195,7 +203,9 @@ void hNetworkMessage::NativeNationAndLanguage(const std::string& data) {
         state.iLanguageCode = language;
 }
 
-void hNetworkMessage::GetNationFromIOS(const std::string& data) { Data().sNation = data; }
+void hNetworkMessage::GetNationFromIOS(const std::string& data) {
+    Data().sNation = data;
+}
 
 void hNetworkMessage::GetLanguageFromIOS(const std::string& data) {
     int32_t language = 0;
@@ -230,7 +240,9 @@ void hNetworkMessage::GoogleSignResult(const std::string& data) {
     }
 }
 
-void hNetworkMessage::PlayerName(const std::string& data) { Data().sMyName = data; }
+void hNetworkMessage::PlayerName(const std::string& data) {
+    Data().sMyName = data;
+}
 
 void hNetworkMessage::OppName(const std::string& data) {
     hDataManager& state = Data();
@@ -290,7 +302,8 @@ void hNetworkMessage::NativeOppUpgrade(const std::string& data) {
     if (fields.size() < 4)
         return;
     hDataManager& state = Data();
-    int32_t* const targets[4] = {&state.iOppBallUp, &state.iOppRimUp, &state.iOppBonusUp, &state.iOppMultiWinRate};
+    int32_t* const targets[4] = {&state.iOppBallUp, &state.iOppRimUp, &state.iOppBonusUp,
+                                 &state.iOppMultiWinRate};
     for (size_t i = 0; i < 4; ++i) {
         int32_t value = 0;
         if (!ParseInt32(fields[i], value))

@@ -59,12 +59,12 @@ public:
     void NativeRewardResult(const std::string& data);      // diamonds, or -1
     void GoogleSignResult(const std::string& data);        // 1 or -1
     void PlayerName(const std::string& data);
-    void OppName(const std::string& data);                 // then reads "/oppIcon.png"
-    void OppNation(const std::string& data);               // flag char, one skipped char, country
+    void OppName(const std::string& data);   // then reads "/oppIcon.png"
+    void OppNation(const std::string& data); // flag char, one skipped char, country
     void OppIcon(const std::string& data);
-    void MyIcon(const std::string& data);                  // text ignored; reads "/myIconTxt.png"
-    void NativeMultiMsg(const std::string& data);          // "code|text"
-    void NativeOppUpgrade(const std::string& data);        // "ball|rim|bonus|win rate"
+    void MyIcon(const std::string& data);           // text ignored; reads "/myIconTxt.png"
+    void NativeMultiMsg(const std::string& data);   // "code|text"
+    void NativeOppUpgrade(const std::string& data); // "ball|rim|bonus|win rate"
     void NativeOppExit(const std::string& data);
     void NativeMatchingFail(const std::string& data);
     void RecvMultiRematch(const std::string& str);

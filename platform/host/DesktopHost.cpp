@@ -25,8 +25,8 @@ constexpr const char* kDeviceIdFile = "host_device_id.txt";
 constexpr const char* kCloudSaveFile = "host_cloud_save.txt";
 
 // Language codes of the game's language index 0..15 (Chinese is split by region below).
-constexpr std::array<const char*, 16> kLanguageCodes = {"en", "ko", "ja", "zh-hant", "es", "ru", "pt", "de",
-                                                        "fr", "zh-hans", "it", "th", "id", "vi", "hi", "tr"};
+constexpr std::array<const char*, 16> kLanguageCodes = {
+    "en", "ko", "ja", "zh-hant", "es", "ru", "pt", "de", "fr", "zh-hans", "it", "th", "id", "vi", "hi", "tr"};
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -97,9 +97,12 @@ std::string NewDeviceUuid() {
 }
 } // namespace
 
-DesktopHost::DesktopHost(Engine& engine, DesktopHostOptions options) : m_engine(engine), m_options(std::move(options)) {}
+DesktopHost::DesktopHost(Engine& engine, DesktopHostOptions options)
+    : m_engine(engine), m_options(std::move(options)) {}
 
-std::string DesktopHost::FilePath(const char* leaf) const { return m_engine.paths().persistentDataPath + "/" + leaf; }
+std::string DesktopHost::FilePath(const char* leaf) const {
+    return m_engine.paths().persistentDataPath + "/" + leaf;
+}
 
 void DesktopHost::CallActivity(const std::string& method, const std::string& text) {
     m_engine.log().Write("host " + method + ": " + text);
@@ -203,16 +206,19 @@ DesktopHost::LocaleInfo DesktopHost::FromLocale(const std::string& locale) {
     const size_t sep = name.find_first_of("_-");
     const std::string language = Lower(name.substr(0, sep));
     const std::string territory = sep == std::string::npos ? "" : Lower(name.substr(sep + 1));
-    const std::string modifier = locale.find('@') == std::string::npos ? "" : Lower(locale.substr(locale.find('@') + 1));
+    const std::string modifier =
+        locale.find('@') == std::string::npos ? "" : Lower(locale.substr(locale.find('@') + 1));
 
     LocaleInfo info;
-    const bool alphaTerritory = territory.size() == 2 && std::isalpha(static_cast<unsigned char>(territory[0])) &&
+    const bool alphaTerritory = territory.size() == 2 &&
+                                std::isalpha(static_cast<unsigned char>(territory[0])) &&
                                 std::isalpha(static_cast<unsigned char>(territory[1]));
     info.country = alphaTerritory ? territory : "none";
 
     std::string code = language == "in" ? "id" : language; // the old code for Indonesian
     if (language == "zh") {
-        const bool traditional = territory == "tw" || territory == "hk" || territory == "mo" || modifier == "hant";
+        const bool traditional =
+            territory == "tw" || territory == "hk" || territory == "mo" || modifier == "hant";
         code = traditional ? "zh-hant" : "zh-hans";
     }
     for (size_t i = 0; i < kLanguageCodes.size(); ++i)

@@ -14,7 +14,8 @@ int RunHostCallback(Engine& engine, const std::string& objectName, const std::st
 
 void DeliverHostCallback(Engine& engine, const std::string& objectName, const std::string& method,
                          const std::string& text) {
-    engine.mailbox().Post([&engine, objectName, method, text] { RunHostCallback(engine, objectName, method, text); });
+    engine.mailbox().Post(
+        [&engine, objectName, method, text] { RunHostCallback(engine, objectName, method, text); });
 }
 
 void DeliverHostCallbackToType(Engine& engine, const std::string& typeName, const std::string& method,
@@ -26,7 +27,9 @@ void DeliverHostCallbackToType(Engine& engine, const std::string& typeName, cons
     });
 }
 
-void InstallHost(Engine& engine, std::shared_ptr<Host> host) { engine.SetService<Host>(std::move(host)); }
+void InstallHost(Engine& engine, std::shared_ptr<Host> host) {
+    engine.SetService<Host>(std::move(host));
+}
 
 Host& HostOf(Engine& engine) {
     static NullHost nullHost;

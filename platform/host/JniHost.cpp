@@ -21,7 +21,7 @@ struct EarlyCallback {
 struct JniShared {
     std::mutex mutex;
     JavaVM* vm = nullptr;
-    jclass appClass = nullptr; // global reference, taken in JNI_OnLoad where the app's class loader works
+    jclass appClass = nullptr;  // global reference, taken in JNI_OnLoad where the app's class loader works
     jobject activity = nullptr; // global reference, set by nativeSetActivity
     Engine* engine = nullptr;   // the bound JniHost's engine
     std::deque<EarlyCallback> early;
@@ -94,7 +94,8 @@ bool LoadJniHost(JavaVM* vm) {
         return false;
     }
     const bool registered =
-        env->RegisterNatives(found, kNatives, static_cast<jint>(sizeof(kNatives) / sizeof(kNatives[0]))) == JNI_OK;
+        env->RegisterNatives(found, kNatives, static_cast<jint>(sizeof(kNatives) / sizeof(kNatives[0]))) ==
+        JNI_OK;
     if (!registered) {
         env->ExceptionClear();
         env->DeleteLocalRef(found);
@@ -255,8 +256,12 @@ void JniHost::CallAppWithText(const std::string& method, const std::string& text
 
 } // namespace dk
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) { return dk::LoadJniHost(vm) ? JNI_VERSION_1_6 : JNI_ERR; }
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    return dk::LoadJniHost(vm) ? JNI_VERSION_1_6 : JNI_ERR;
+}
 
-extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { dk::UnloadJniHost(); }
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    dk::UnloadJniHost();
+}
 
 #endif // DUNKAVOR_HAS_JNI

@@ -25,9 +25,8 @@
 
 #include "platform/host/Host.h"
 
-#include <jni.h>
-
 #include <cstddef>
+#include <jni.h>
 #include <string>
 
 namespace dk {
@@ -56,7 +55,7 @@ public:
     static bool Loaded();
 
 private:
-    JNIEnv* Env();               // this thread's, attaching it when needed; null without a VM
+    JNIEnv* Env();                     // this thread's, attaching it when needed; null without a VM
     jclass LocalAppClass(JNIEnv* env); // a local reference to the app class, or null
     bool CheckException(JNIEnv* env, const std::string& what);
 

@@ -51,8 +51,8 @@ std::vector<std::string> RecordingHost::Messages() const {
 
 std::vector<std::string> RecordingHost::TakeNewMessages() {
     std::vector<std::string> all = Messages();
-    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_messagesTaken, all.size())),
-                                   all.end());
+    std::vector<std::string> fresh(
+        all.begin() + static_cast<std::ptrdiff_t>(std::min(m_messagesTaken, all.size())), all.end());
     m_messagesTaken = all.size();
     return fresh;
 }
@@ -62,6 +62,8 @@ void RecordingHost::Clear() {
     m_messagesTaken = 0;
 }
 
-RecordingHost* RecordingHostOf(Engine& engine) { return dynamic_cast<RecordingHost*>(engine.Service<Host>()); }
+RecordingHost* RecordingHostOf(Engine& engine) {
+    return dynamic_cast<RecordingHost*>(engine.Service<Host>());
+}
 
 } // namespace dk

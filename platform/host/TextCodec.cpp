@@ -7,7 +7,9 @@ namespace dk {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Decodes the code point at text[pos]; advances pos past it, or past the maximal ill-formed
 // subpart (and returns U+FFFD) when the bytes there do not form one.
@@ -103,7 +105,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         const char16_t unit = text[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            AppendUtf8(out,
+                       0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             AppendUtf8(out, kReplacement);
@@ -114,6 +117,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::string SanitizeUtf8(std::string_view text) { return Utf16ToUtf8(Utf8ToUtf16(text)); }
+std::string SanitizeUtf8(std::string_view text) {
+    return Utf16ToUtf8(Utf8ToUtf16(text));
+}
 
 } // namespace dk

@@ -13,7 +13,6 @@
 #include "versus/hNetworkMessage.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -31,7 +30,8 @@ public:
         m_journal.push_back(std::string(kTarget.type) + "." + kTarget.operation);
     }
     template <const bridge_target::Target& kTarget> void CallWith(bool value) {
-        m_journal.push_back(std::string(kTarget.type) + "." + kTarget.operation + (value ? "(true)" : "(false)"));
+        m_journal.push_back(std::string(kTarget.type) + "." + kTarget.operation +
+                            (value ? "(true)" : "(false)"));
     }
 
 private:
@@ -40,14 +40,14 @@ private:
 
 // Which stand-ins a case puts on screen.
 enum Screen : unsigned {
-    kRewardMenu = 1u << 0,     // StageSelectManager
-    kStageButtons = 1u << 1,   // buttomImgChange
-    kWaitingPanel = 1u << 2,   // MultiWaitingPanel
-    kMatching = 1u << 3,       // matchingOpp
+    kRewardMenu = 1u << 0,      // StageSelectManager
+    kStageButtons = 1u << 1,    // buttomImgChange
+    kWaitingPanel = 1u << 2,    // MultiWaitingPanel
+    kMatching = 1u << 3,        // matchingOpp
     kMatchController = 1u << 4, // MultiManager
-    kResultPanel = 1u << 5,    // ResultPanel_m
-    kEnemyScore = 1u << 6,     // EnemyScoreView_m
-    kRematchButton = 1u << 7,  // ReTryBt_m
+    kResultPanel = 1u << 5,     // ResultPanel_m
+    kEnemyScore = 1u << 6,      // EnemyScoreView_m
+    kRematchButton = 1u << 7,   // ReTryBt_m
 };
 
 inline void RegisterStandIns(dk::OperationRegistry& registry) {
@@ -60,7 +60,8 @@ inline void RegisterStandIns(dk::OperationRegistry& registry) {
                              &StandIn<2>::CallWith<bt::kActiveChange>);
     registry.Add<StandIn<3>>(bt::kStartMultiPlay.type, bt::kStartMultiPlay.operation,
                              &StandIn<3>::Call<bt::kStartMultiPlay>);
-    registry.Add<StandIn<4>>(bt::kSetOppExit.type, bt::kSetOppExit.operation, &StandIn<4>::Call<bt::kSetOppExit>);
+    registry.Add<StandIn<4>>(bt::kSetOppExit.type, bt::kSetOppExit.operation,
+                             &StandIn<4>::Call<bt::kSetOppExit>);
     registry.Add<StandIn<4>>(bt::kGetBettingMoney.type, bt::kGetBettingMoney.operation,
                              &StandIn<4>::Call<bt::kGetBettingMoney>);
     registry.Add<StandIn<5>>(bt::kSetRetryFindBt.type, bt::kSetRetryFindBt.operation,
@@ -146,7 +147,9 @@ inline BridgeWorld::BridgeWorld(uint32_t seed) {
     Frame(); // the record's first frame resets the run values; tests set theirs after it
 }
 
-inline BridgeWorld::~BridgeWorld() { m_engine->MakeCurrent(); }
+inline BridgeWorld::~BridgeWorld() {
+    m_engine->MakeCurrent();
+}
 
 inline void BridgeWorld::Show(unsigned screens) {
     auto put = [&](unsigned flag, auto* tag) {

@@ -30,8 +30,8 @@ TEST(HostBridgeMessages, TextsOfEveryForm) {
         std::string text;
     } cases[] = {
         {[&] { bridge.JniMessage(MSG_GOALIN, 3); }, "GetCSMessage", "505|3|0"},
-        {[&] { bridge.JniMessage(MSG_ACHIEVEMENT_RECORD, achievement_CleanShot_10000_times, 1234); }, "GetCSMessage",
-         "305|7|1234"},
+        {[&] { bridge.JniMessage(MSG_ACHIEVEMENT_RECORD, achievement_CleanShot_10000_times, 1234); },
+         "GetCSMessage", "305|7|1234"},
         {[&] { bridge.JniMessageStr(MSG_GETMYPATH, "/data/x"); }, "GetCSMessage", "118|/data/x|99"},
         {[&] { bridge.JniMessage(MSG_PURCHASE, -1, -2147483647 - 1); }, "GetCSMessage", "125|-1|-2147483648"},
         {[&] { bridge.JniMessage(-7, 0); }, "GetCSMessage", "-7|0|0"},
@@ -44,8 +44,7 @@ TEST(HostBridgeMessages, TextsOfEveryForm) {
         world.Host().Clear();
         c.send();
         ASSERT_EQ(world.Host().Calls().size(), 1u) << c.text;
-        EXPECT_EQ(world.Host().Calls()[0],
-                  (dk::HostCall{dk::HostCall::Target::Activity, c.method, c.text}));
+        EXPECT_EQ(world.Host().Calls()[0], (dk::HostCall{dk::HostCall::Target::Activity, c.method, c.text}));
     }
 }
 
@@ -80,7 +79,8 @@ TEST(HostBridgeMessages, OperationsByNameTakeOneText) {
     }
 
     world.Host().Clear();
-    world.Engine().operations().CallOnType(world.Engine(), "hNetworkMessage", "GoldLeaderBoard", "6000000000");
+    world.Engine().operations().CallOnType(world.Engine(), "hNetworkMessage", "GoldLeaderBoard",
+                                           "6000000000");
     world.Engine().operations().CallOnType(world.Engine(), "hNetworkMessage", "GoldLeaderBoard", "6e9");
     ASSERT_EQ(world.Host().Calls().size(), 1u);
     EXPECT_EQ(world.Host().Calls()[0].text, "6000000000");
@@ -118,14 +118,16 @@ TEST(HostBridgeMessages, DeviceIdentifierAndPictureFolderCalls) {
         world.Host().answers["getDeviceUuid"] = c.answer;
         world.Bridge().GetUUID();
         EXPECT_EQ(world.Data().uuid, c.answer);
-        EXPECT_EQ(world.Data().shortUUID, std::string(c.shortUUID) == "keep" ? "old" : c.shortUUID) << c.answer;
+        EXPECT_EQ(world.Data().shortUUID, std::string(c.shortUUID) == "keep" ? "old" : c.shortUUID)
+            << c.answer;
     }
 
     BridgeWorld world;
     world.Host().Clear();
     world.Bridge().SendFilePath("ignored");
     ASSERT_EQ(world.Host().Calls().size(), 1u);
-    EXPECT_EQ(world.Host().Calls()[0], (dk::HostCall{dk::HostCall::Target::App, "getMyIconSavePath", world.DataDir()}));
+    EXPECT_EQ(world.Host().Calls()[0],
+              (dk::HostCall{dk::HostCall::Target::App, "getMyIconSavePath", world.DataDir()}));
 }
 
 TEST(HostBridgeMessages, NewGameTakesItsIdentifierFromTheHostThroughTheBridge) {
@@ -133,8 +135,9 @@ TEST(HostBridgeMessages, NewGameTakesItsIdentifierFromTheHostThroughTheBridge) {
     EXPECT_EQ(world.Data().uuid, "00000000-0000-4000-8000-000000000001");
     EXPECT_EQ(world.Data().shortUUID, "000000000001");
     const auto& calls = world.Host().Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), dk::HostCall{dk::HostCall::Target::App, "getDeviceUuid", ""}),
-              calls.end());
+    EXPECT_NE(
+        std::find(calls.begin(), calls.end(), dk::HostCall{dk::HostCall::Target::App, "getDeviceUuid", ""}),
+        calls.end());
 }
 
 // --- host callbacks ---------------------------------------------------------------------------
@@ -142,15 +145,17 @@ TEST(HostBridgeMessages, NewGameTakesItsIdentifierFromTheHostThroughTheBridge) {
 struct CallbackCase {
     const char* method;
     std::string text;
-    unsigned screens = 0;             // stand-ins on screen
+    unsigned screens = 0;                // stand-ins on screen
     Fields presets = {};                 // set before the callback
     Fields changes = {};                 // every field that must change, with its new text
     std::vector<std::string> pokes = {}; // what reaches the other screens, in order
-    bool saves = false;               // the save file is written
+    bool saves = false;                  // the save file is written
     std::vector<std::pair<const char*, std::string>> files = {}; // written into the data folder first
 };
 
-void PrintTo(const CallbackCase& c, std::ostream* os) { *os << c.method << "(\"" << c.text << "\")"; }
+void PrintTo(const CallbackCase& c, std::ostream* os) {
+    *os << c.method << "(\"" << c.text << "\")";
+}
 
 class HostCallbacks : public ::testing::TestWithParam<CallbackCase> {};
 
@@ -183,13 +188,18 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{"NativeNationAndLanguage", "jp|2", 0, {}, {{"sNation", "jp"}, {"iLanguageCode", "2"}}},
         CallbackCase{"NativeNationAndLanguage", "us|abc|3", 0, {{"iLanguageCode", "5"}}, {{"sNation", "us"}}},
         CallbackCase{"NativeNationAndLanguage", "fr", 0, {}, {{"sNation", "fr"}}},
-        CallbackCase{"NativeNationAndLanguage", "|3", 0, {{"sNation", "xx"}}, {{"sNation", ""}, {"iLanguageCode", "3"}}},
+        CallbackCase{"NativeNationAndLanguage",
+                     "|3",
+                     0,
+                     {{"sNation", "xx"}},
+                     {{"sNation", ""}, {"iLanguageCode", "3"}}},
         CallbackCase{"NativeNationAndLanguage", "de|99999999999", 0, {}, {{"sNation", "de"}}},
         CallbackCase{"NativeNationAndLanguage", "", 0, {{"sNation", "xx"}}, {{"sNation", ""}}},
         CallbackCase{"GetNationFromIOS", "br", 0, {}, {{"sNation", "br"}}},
         CallbackCase{"GetLanguageFromIOS", " 7 ", 0, {}, {{"iLanguageCode", "7"}}},
         CallbackCase{"GetLanguageFromIOS", "seven", 0, {}, {}},
-        CallbackCase{"RecvUUIDfromIOS", kUuid, 0, {}, {{"uuid", kUuid}, {"shortUUID", "eeeeeeeeeeee"}}, {}, true},
+        CallbackCase{
+            "RecvUUIDfromIOS", kUuid, 0, {}, {{"uuid", kUuid}, {"shortUUID", "eeeeeeeeeeee"}}, {}, true},
         CallbackCase{"RecvUUIDfromIOS", "no-dashes", 0, {}, {{"uuid", "no-dashes"}}, {}, false},
         CallbackCase{"PlayerName", "Zoë 🏀", 0, {}, {{"sMyName", "Zoë 🏀"}}},
         CallbackCase{"PlayerName", "", 0, {{"sMyName", "Kim"}}, {{"sMyName", ""}}}));
@@ -197,25 +207,42 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     SignInRewardsAndStore, HostCallbacks,
     ::testing::Values(
-        CallbackCase{"NativeRewardResult", "150", kRewardMenu, {}, {{"iUUIDRewardDiaNum", "150"}},
+        CallbackCase{"NativeRewardResult",
+                     "150",
+                     kRewardMenu,
+                     {},
+                     {{"iUUIDRewardDiaNum", "150"}},
                      {"StageSelectManager.ShowRewardPanel"}},
         CallbackCase{"NativeRewardResult", "150", 0, {}, {{"iUUIDRewardDiaNum", "150"}}},
         CallbackCase{"NativeRewardResult", "-1", kRewardMenu, {}, {}},
         CallbackCase{"NativeRewardResult", "lots", kRewardMenu, {}, {}},
-        CallbackCase{"GoogleSignResult", "1", kStageButtons, {}, {{"bIsGoogleSign", "True"}},
+        CallbackCase{"GoogleSignResult",
+                     "1",
+                     kStageButtons,
+                     {},
+                     {{"bIsGoogleSign", "True"}},
                      {"buttomImgChange.ButtonImageSet"}},
         CallbackCase{"GoogleSignResult", "1", 0, {}, {{"bIsGoogleSign", "True"}}},
-        CallbackCase{"GoogleSignResult", "-1", kStageButtons, {{"bIsGoogleSign", "True"}}, {{"bIsGoogleSign", "False"}}},
+        CallbackCase{"GoogleSignResult",
+                     "-1",
+                     kStageButtons,
+                     {{"bIsGoogleSign", "True"}},
+                     {{"bIsGoogleSign", "False"}}},
         CallbackCase{"GoogleSignResult", "2", kStageButtons, {}, {}},
         CallbackCase{"GoogleSignResult", "", kStageButtons, {}, {}},
         CallbackCase{"RecvInappList", "a|b|c", 0, {}, {{"sInappList", "a,b,c"}}},
         CallbackCase{"RecvInappList", "", 0, {}, {{"sInappList", ",,,,,"}}},
         CallbackCase{"RecvInappPurchase", "5", 0, {{"iDiamond", "10"}}, {{"iDiamond", "35010"}}, {}, true},
         CallbackCase{"RecvInappPurchase", "0", 0, {{"iDiamond", "10"}}, {{"iDiamond", "510"}}, {}, true},
-        CallbackCase{"RecvInappPurchase", "6", 0, {}, {}},
-        CallbackCase{"RecvInappPurchase", "-1", 0, {}, {}},
+        CallbackCase{"RecvInappPurchase", "6", 0, {}, {}}, CallbackCase{"RecvInappPurchase", "-1", 0, {}, {}},
         CallbackCase{"RecvInappPurchase", "x", 0, {}, {}},
-        CallbackCase{"RecvInappPurchase", "5", 0, {{"iDiamond", "2147483000"}}, {{"iDiamond", "2147483647"}}, {}, true},
+        CallbackCase{"RecvInappPurchase",
+                     "5",
+                     0,
+                     {{"iDiamond", "2147483000"}},
+                     {{"iDiamond", "2147483647"}},
+                     {},
+                     true},
         CallbackCase{"RewardAdLoaded", "", 0, {}, {{"bIsRewardADLoad", "True"}}},
         CallbackCase{"RewardAdLoaded", "any text", 0, {}, {{"bIsRewardADLoad", "True"}}},
         CallbackCase{"RewardAdOnRewarded", "", 0, {{"iDiamond", "10"}}, {{"iDiamond", "90"}}, {}, true}));
@@ -223,29 +250,75 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     OpponentProfile, HostCallbacks,
     ::testing::Values(
-        CallbackCase{"OppName", "Rival", 0, {}, {{"sOppName", "Rival"}, {"btOppIcon", Hex("PNG\x01picture")}, {"bOppIconLoad", "True"}},
-                     {}, false, {{"/oppIcon.png", "PNG\x01picture"}}},
+        CallbackCase{"OppName",
+                     "Rival",
+                     0,
+                     {},
+                     {{"sOppName", "Rival"}, {"btOppIcon", Hex("PNG\x01picture")}, {"bOppIconLoad", "True"}},
+                     {},
+                     false,
+                     {{"/oppIcon.png", "PNG\x01picture"}}},
         CallbackCase{"OppName", "Rival", 0, {}, {{"sOppName", "Rival"}}},
         // Read as a text: a byte-order mark is dropped, a byte that is no UTF-8 becomes U+FFFD.
-        CallbackCase{"OppName", "Rival", 0, {}, {{"sOppName", "Rival"}, {"btOppIcon", Hex("A\xEF\xBF\xBD" "B")}, {"bOppIconLoad", "True"}},
-                     {}, false, {{"/oppIcon.png", "\xEF\xBB\xBF" "A\x89" "B"}}},
-        CallbackCase{"OppNation", "1|jp", kWaitingPanel, {{"bMultiIsFirst", "True"}},
+        CallbackCase{"OppName",
+                     "Rival",
+                     0,
+                     {},
+                     {{"sOppName", "Rival"},
+                      {"btOppIcon", Hex("A\xEF\xBF\xBD"
+                                        "B")},
+                      {"bOppIconLoad", "True"}},
+                     {},
+                     false,
+                     {{"/oppIcon.png", "\xEF\xBB\xBF"
+                                       "A\x89"
+                                       "B"}}},
+        CallbackCase{"OppNation",
+                     "1|jp",
+                     kWaitingPanel,
+                     {{"bMultiIsFirst", "True"}},
                      {{"bMultiIsFirst", "False"}, {"sOppNation", "jp"}, {"bIsOppNationRecv", "True"}},
                      {"MultiWaitingPanel.activeChange(false)"}},
-        CallbackCase{"OppNation", "0|kr", 0, {{"bMultiIsFirst", "False"}}, {{"bMultiIsFirst", "True"}, {"sOppNation", "kr"}, {"bIsOppNationRecv", "True"}}},
+        CallbackCase{"OppNation",
+                     "0|kr",
+                     0,
+                     {{"bMultiIsFirst", "False"}},
+                     {{"bMultiIsFirst", "True"}, {"sOppNation", "kr"}, {"bIsOppNationRecv", "True"}}},
         CallbackCase{"OppNation", "x|ca", 0, {}, {{"sOppNation", "ca"}, {"bIsOppNationRecv", "True"}}},
-        CallbackCase{"OppNation", "0|", 0, {{"sOppNation", "us"}, {"bMultiIsFirst", "False"}}, {{"bMultiIsFirst", "True"}, {"sOppNation", ""}, {"bIsOppNationRecv", "True"}}},
+        CallbackCase{"OppNation",
+                     "0|",
+                     0,
+                     {{"sOppNation", "us"}, {"bMultiIsFirst", "False"}},
+                     {{"bMultiIsFirst", "True"}, {"sOppNation", ""}, {"bIsOppNationRecv", "True"}}},
         CallbackCase{"OppNation", "1", kWaitingPanel, {}, {}},
         CallbackCase{"OppNation", "", kWaitingPanel, {}, {}},
-        CallbackCase{"OppNation", "1\xC3\xA9gb", 0, {{"bMultiIsFirst", "True"}}, {{"bMultiIsFirst", "False"}, {"sOppNation", "gb"}, {"bIsOppNationRecv", "True"}}},
+        CallbackCase{"OppNation",
+                     "1\xC3\xA9gb",
+                     0,
+                     {{"bMultiIsFirst", "True"}},
+                     {{"bMultiIsFirst", "False"}, {"sOppNation", "gb"}, {"bIsOppNationRecv", "True"}}},
         CallbackCase{"OppIcon", "abc", 0, {}, {{"btOppIcon", "616263"}}},
-        CallbackCase{"MyIcon", "ignored", 0, {}, {{"btMyIcon", Hex("mine")}, {"bMyIconLoad", "True"}}, {}, false,
+        CallbackCase{"MyIcon",
+                     "ignored",
+                     0,
+                     {},
+                     {{"btMyIcon", Hex("mine")}, {"bMyIconLoad", "True"}},
+                     {},
+                     false,
                      {{"/myIconTxt.png", "mine"}}},
         CallbackCase{"MyIcon", "ignored", 0, {}, {}},
-        CallbackCase{"NativeOppUpgrade", "1|2|3|40", 0, {},
-                     {{"iOppBallUp", "1"}, {"iOppRimUp", "2"}, {"iOppBonusUp", "3"}, {"iOppMultiWinRate", "40"}}},
-        CallbackCase{"NativeOppUpgrade", "3|3|5|100|junk", 0, {},
-                     {{"iOppBallUp", "3"}, {"iOppRimUp", "3"}, {"iOppBonusUp", "5"}, {"iOppMultiWinRate", "100"}}},
+        CallbackCase{
+            "NativeOppUpgrade",
+            "1|2|3|40",
+            0,
+            {},
+            {{"iOppBallUp", "1"}, {"iOppRimUp", "2"}, {"iOppBonusUp", "3"}, {"iOppMultiWinRate", "40"}}},
+        CallbackCase{
+            "NativeOppUpgrade",
+            "3|3|5|100|junk",
+            0,
+            {},
+            {{"iOppBallUp", "3"}, {"iOppRimUp", "3"}, {"iOppBonusUp", "5"}, {"iOppMultiWinRate", "100"}}},
         CallbackCase{"NativeOppUpgrade", "1|2|3", 0, {}, {}},
         CallbackCase{"NativeOppUpgrade", "1|x|3|40", 0, {}, {{"iOppBallUp", "1"}}},
         CallbackCase{"NativeOppUpgrade", "|||", 0, {}, {}}));
@@ -253,32 +326,69 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     MatchStartExitAndRematch, HostCallbacks,
     ::testing::Values(
-        CallbackCase{"NativeMultiMsg", "502|no", kMatching, {{"iStageKind", "3"}, {"iCoin", "10000"}},
-                     {{"bIsAI", "True"}, {"iCoin", "5000"}}, {"matchingOpp.StartMultiPlay"}, true},
-        CallbackCase{"NativeMultiMsg", "502|yes", kMatching, {{"iStageKind", "3"}, {"iCoin", "10000"}, {"bIsAI", "True"}},
-                     {{"bIsAI", "False"}, {"iCoin", "5000"}}, {"matchingOpp.StartMultiPlay"}, true},
-        CallbackCase{"NativeMultiMsg", "502|no", 0, {{"iStageKind", "6"}, {"iCoin", "4000000"}},
-                     {{"bIsAI", "True"}, {"iCoin", "-1000000"}}, {}, true},
-        CallbackCase{"NativeMultiMsg", "502|no", kMatching, {{"iStageKind", "0"}, {"iCoin", "10000"}},
-                     {{"bIsAI", "True"}}, {"matchingOpp.StartMultiPlay"}, true},
+        CallbackCase{"NativeMultiMsg",
+                     "502|no",
+                     kMatching,
+                     {{"iStageKind", "3"}, {"iCoin", "10000"}},
+                     {{"bIsAI", "True"}, {"iCoin", "5000"}},
+                     {"matchingOpp.StartMultiPlay"},
+                     true},
+        CallbackCase{"NativeMultiMsg",
+                     "502|yes",
+                     kMatching,
+                     {{"iStageKind", "3"}, {"iCoin", "10000"}, {"bIsAI", "True"}},
+                     {{"bIsAI", "False"}, {"iCoin", "5000"}},
+                     {"matchingOpp.StartMultiPlay"},
+                     true},
+        CallbackCase{"NativeMultiMsg",
+                     "502|no",
+                     0,
+                     {{"iStageKind", "6"}, {"iCoin", "4000000"}},
+                     {{"bIsAI", "True"}, {"iCoin", "-1000000"}},
+                     {},
+                     true},
+        CallbackCase{"NativeMultiMsg",
+                     "502|no",
+                     kMatching,
+                     {{"iStageKind", "0"}, {"iCoin", "10000"}},
+                     {{"bIsAI", "True"}},
+                     {"matchingOpp.StartMultiPlay"},
+                     true},
         CallbackCase{"NativeMultiMsg", "502", kMatching, {{"iStageKind", "3"}, {"iCoin", "10000"}}, {}},
         CallbackCase{"NativeMultiMsg", "|no", kMatching, {{"iStageKind", "3"}, {"iCoin", "10000"}}, {}},
         CallbackCase{"NativeMultiMsg", "5o2|no", kMatching, {{"iStageKind", "3"}, {"iCoin", "10000"}}, {}},
-        CallbackCase{"NativeMultiMsg", "501|", kWaitingPanel, {}, {}, {"MultiWaitingPanel.activeChange(true)"}},
+        CallbackCase{
+            "NativeMultiMsg", "501|", kWaitingPanel, {}, {}, {"MultiWaitingPanel.activeChange(true)"}},
         CallbackCase{"NativeMultiMsg", "501|", 0, {}, {}},
         CallbackCase{"NativeMultiMsg", "503|x", kWaitingPanel | kMatching, {}, {}},
-        CallbackCase{"NativeOppExit", "", kMatchController | kEnemyScore | kResultPanel, {{"bIsAI", "True"}}, {}},
-        CallbackCase{"NativeOppExit", "", kMatchController | kEnemyScore, {}, {{"bIsAI", "True"}},
+        CallbackCase{
+            "NativeOppExit", "", kMatchController | kEnemyScore | kResultPanel, {{"bIsAI", "True"}}, {}},
+        CallbackCase{"NativeOppExit",
+                     "",
+                     kMatchController | kEnemyScore,
+                     {},
+                     {{"bIsAI", "True"}},
                      {"MultiManager.SetOppExit", "EnemyScoreView_m.StartAI"}},
-        CallbackCase{"NativeOppExit", "", kMatchController | kEnemyScore | kResultPanel, {}, {{"bIsAI", "True"}},
+        CallbackCase{"NativeOppExit",
+                     "",
+                     kMatchController | kEnemyScore | kResultPanel,
+                     {},
+                     {{"bIsAI", "True"}},
                      {"MultiManager.SetOppExit", "ResultPanel_m.SetRetryFindBt"}},
         CallbackCase{"NativeOppExit", "", 0, {}, {{"bIsAI", "True"}}},
-        CallbackCase{"RecvMultiRematch", "", kMatchController | kRematchButton,
-                     {{"bSendReMatch", "True"}, {"iStageKind", "1"}, {"iCoin", "3000"}, {"(timeScale)", "0"}},
-                     {{"bRecvReMatch", "True"}, {"iCoin", "2500"}, {"(timeScale)", "1.000000"}, {"(sceneLoads)", "1"}},
-                     {"MultiManager.GetBettingMoney"}},
-        CallbackCase{"RecvMultiRematch", "", kMatchController | kRematchButton, {{"(timeScale)", "0"}, {"iCoin", "3000"}},
-                     {{"bRecvReMatch", "True"}, {"(timeScale)", "1.000000"}}, {"ReTryBt_m.SetRecvRematch"}},
+        CallbackCase{
+            "RecvMultiRematch",
+            "",
+            kMatchController | kRematchButton,
+            {{"bSendReMatch", "True"}, {"iStageKind", "1"}, {"iCoin", "3000"}, {"(timeScale)", "0"}},
+            {{"bRecvReMatch", "True"}, {"iCoin", "2500"}, {"(timeScale)", "1.000000"}, {"(sceneLoads)", "1"}},
+            {"MultiManager.GetBettingMoney"}},
+        CallbackCase{"RecvMultiRematch",
+                     "",
+                     kMatchController | kRematchButton,
+                     {{"(timeScale)", "0"}, {"iCoin", "3000"}},
+                     {{"bRecvReMatch", "True"}, {"(timeScale)", "1.000000"}},
+                     {"ReTryBt_m.SetRecvRematch"}},
         CallbackCase{"RecvMultiRematch", "", 0, {}, {{"bRecvReMatch", "True"}}}));
 
 TEST(HostCallbacksDelivery, ArriveThroughTheMailboxAtTheNextFrame) {
@@ -323,8 +433,9 @@ TEST(HostMatchingFail, ProfilesOverManyDrawsFollowTheTables) {
     const std::set<std::string> countries = {"us", "gb", "au", "ca", "none"};
     const std::set<std::string> names(kAINames.begin(), kAINames.end());
     // Share of each pattern of non-zero levels (ball, rim, bonus) from stage 3 on.
-    const std::map<std::string, double> patternShare = {{"100", 0.10}, {"010", 0.10}, {"001", 0.10}, {"110", 0.15},
-                                                        {"101", 0.15}, {"011", 0.15}, {"111", 0.25}};
+    const std::map<std::string, double> patternShare = {{"100", 0.10}, {"010", 0.10}, {"001", 0.10},
+                                                        {"110", 0.15}, {"101", 0.15}, {"011", 0.15},
+                                                        {"111", 0.25}};
     constexpr int kDraws = 4000;
     std::map<int, int> winRates;
     std::map<std::string, int> seenCountries, seenNames;
@@ -372,7 +483,8 @@ TEST(HostMatchingFail, ProfilesOverManyDrawsFollowTheTables) {
         if (stage < 3)
             continue;
         for (const auto& [pattern, share] : patternShare)
-            EXPECT_NEAR(patterns[pattern] / double(kDraws), share, 0.03) << "stage " << stage << " pattern " << pattern;
+            EXPECT_NEAR(patterns[pattern] / double(kDraws), share, 0.03)
+                << "stage " << stage << " pattern " << pattern;
         EXPECT_EQ(ballLevels, (std::set<int>{1, 2, 3}));
         EXPECT_EQ(rimLevels, (std::set<int>{1, 2, 3}));
         EXPECT_EQ(bonusLevels, (std::set<int>{1, 2, 3, 4, 5}));

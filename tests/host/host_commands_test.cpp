@@ -8,7 +8,6 @@
 #include "versus/hNetworkMessage.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {
@@ -52,7 +51,8 @@ TEST_F(HostCommands, HostDeliversACallbackByObjectAndMethod) {
     EXPECT_EQ(hDataManager::getInstance()->sNation, "kr");
     EXPECT_EQ(hDataManager::getInstance()->iLanguageCode, 1);
 
-    EXPECT_EQ(Do("host", {"hNetworkMessage", "PlayerName", "Kim", "Min", "Su"}), std::vector<std::string>{"delivered=1"});
+    EXPECT_EQ(Do("host", {"hNetworkMessage", "PlayerName", "Kim", "Min", "Su"}),
+              std::vector<std::string>{"delivered=1"});
     EXPECT_EQ(hDataManager::getInstance()->sMyName, "Kim Min Su") << "the rest of the line is the text";
 
     EXPECT_EQ(Do("host", {"hNetworkMessage", "RewardAdLoaded"}), std::vector<std::string>{"delivered=1"});
@@ -60,7 +60,8 @@ TEST_F(HostCommands, HostDeliversACallbackByObjectAndMethod) {
 
     EXPECT_EQ(Do("host", {"hDataManager", "NativeLoadData", "1|2"}), std::vector<std::string>{"delivered=1"});
     EXPECT_EQ(Do("host", {"nobody", "PlayerName", "x"}), std::vector<std::string>{"delivered=0"});
-    EXPECT_EQ(Do("host", {"hNetworkMessage"}), std::vector<std::string>{"error: usage: host OBJECT METHOD [TEXT]"});
+    EXPECT_EQ(Do("host", {"hNetworkMessage"}),
+              std::vector<std::string>{"error: usage: host OBJECT METHOD [TEXT]"});
 }
 
 TEST_F(HostCommands, SentListsEachMessageTextOnce) {

@@ -73,13 +73,15 @@ TEST(DesktopHostLocale, CountryAndLanguageFromTheLocaleName) {
         const char* country;
         int language;
     } cases[] = {
-        {"en_US.UTF-8", "us", 0},  {"ko_KR.UTF-8", "kr", 1}, {"ja_JP", "jp", 2},        {"zh_TW.UTF-8", "tw", 3},
-        {"zh_HK", "hk", 3},        {"es_MX.UTF-8", "mx", 4}, {"ru_RU.KOI8-R", "ru", 5}, {"pt_BR", "br", 6},
-        {"pt_PT", "pt", 6},        {"de_AT@euro", "at", 7},  {"fr_CA.UTF-8", "ca", 8},  {"zh_CN.GB18030", "cn", 9},
-        {"zh_SG", "sg", 9},        {"it_IT", "it", 10},      {"th_TH.UTF-8", "th", 11}, {"id_ID", "id", 12},
-        {"in_ID", "id", 12},       {"vi_VN", "vn", 13},      {"hi_IN", "in", 14},       {"tr_TR.UTF-8", "tr", 15},
-        {"sv_SE.UTF-8", "se", 0},  {"C", "none", 0},         {"POSIX", "none", 0},      {"", "none", 0},
-        {"C.UTF-8", "none", 0},    {"de", "none", 7},        {"en_001", "none", 0},
+        {"en_US.UTF-8", "us", 0},  {"ko_KR.UTF-8", "kr", 1},  {"ja_JP", "jp", 2},
+        {"zh_TW.UTF-8", "tw", 3},  {"zh_HK", "hk", 3},        {"es_MX.UTF-8", "mx", 4},
+        {"ru_RU.KOI8-R", "ru", 5}, {"pt_BR", "br", 6},        {"pt_PT", "pt", 6},
+        {"de_AT@euro", "at", 7},   {"fr_CA.UTF-8", "ca", 8},  {"zh_CN.GB18030", "cn", 9},
+        {"zh_SG", "sg", 9},        {"it_IT", "it", 10},       {"th_TH.UTF-8", "th", 11},
+        {"id_ID", "id", 12},       {"in_ID", "id", 12},       {"vi_VN", "vn", 13},
+        {"hi_IN", "in", 14},       {"tr_TR.UTF-8", "tr", 15}, {"sv_SE.UTF-8", "se", 0},
+        {"C", "none", 0},          {"POSIX", "none", 0},      {"", "none", 0},
+        {"C.UTF-8", "none", 0},    {"de", "none", 7},         {"en_001", "none", 0},
     };
     for (const auto& c : cases) {
         const dk::DesktopHost::LocaleInfo info = dk::DesktopHost::FromLocale(c.locale);
@@ -165,7 +167,8 @@ TEST(DesktopHostFocus, RegainedFocusChecksThePauseOnlyWhereALevelRuns) {
     enginetest::TempFolder folder;
     DesktopRun run(folder.Path(), {-1, "en_US"});
     run.Start();
-    run.engine->operations().Add<FakeInGameButton>("InGameButton", "onResumeCheck", &FakeInGameButton::onResumeCheck);
+    run.engine->operations().Add<FakeInGameButton>("InGameButton", "onResumeCheck",
+                                                   &FakeInGameButton::onResumeCheck);
 
     run.desktop->WindowFocusGained();
     run.engine->Frame(1.0f / 60);

@@ -8,7 +8,8 @@
 namespace {
 
 TEST(HostTextCodec, WellFormedTextsRoundTrip) {
-    const char* texts[] = {"", "505|3|0", "Zoë", "한국어", "日本語テキスト", "ภาษาไทย", "हिन्दी", "🏀 ⛹️‍♀️"};
+    const char* texts[] = {
+        "", "505|3|0", "Zoë", "한국어", "日本語テキスト", "ภาษาไทย", "हिन्दी", "🏀 ⛹️‍♀️"};
     for (const char* text : texts) {
         const std::string utf8(text);
         EXPECT_EQ(dk::Utf16ToUtf8(dk::Utf8ToUtf16(utf8)), utf8) << utf8;
@@ -24,13 +25,19 @@ TEST(HostTextCodec, MalformedUtf8BecomesReplacementCharacters) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"A\x80" "B", "A\uFFFD" "B"},              // lone continuation byte
-        {"A\xC3", "A\uFFFD"},                      // truncated at the end
-        {"\xC0\xAF", "\uFFFD\uFFFD"},              // overlong "/"
-        {"\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD"},    // overlong three-byte form
-        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate
+        {"A\x80"
+         "B",
+         "A\uFFFD"
+         "B"},                                            // lone continuation byte
+        {"A\xC3", "A\uFFFD"},                             // truncated at the end
+        {"\xC0\xAF", "\uFFFD\uFFFD"},                     // overlong "/"
+        {"\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD"},           // overlong three-byte form
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
         {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
-        {"\xE2\x82" "x", "\uFFFD" "x"},            // a cut three-byte sequence is one replacement
+        {"\xE2\x82"
+         "x",
+         "\uFFFD"
+         "x"}, // a cut three-byte sequence is one replacement
         {"\xFF\xFE", "\uFFFD\uFFFD"},
         {"\xF0\x9F\x8F", "\uFFFD"},
     };
@@ -39,7 +46,10 @@ TEST(HostTextCodec, MalformedUtf8BecomesReplacementCharacters) {
 }
 
 TEST(HostTextCodec, UnpairedSurrogatesBecomeReplacementCharacters) {
-    EXPECT_EQ(dk::Utf16ToUtf8(std::u16string(u"a\xD83C" "b")), "a\uFFFD" "b");
+    EXPECT_EQ(dk::Utf16ToUtf8(std::u16string(u"a\xD83C"
+                                             "b")),
+              "a\uFFFD"
+              "b");
     EXPECT_EQ(dk::Utf16ToUtf8(std::u16string(1, u'\xDFC0')), "\uFFFD");
     EXPECT_EQ(dk::Utf16ToUtf8(std::u16string(1, u'\xD83C')), "\uFFFD");
 }
