@@ -8,8 +8,21 @@ RecordingHost::RecordingHost(std::shared_ptr<Host> inner) : m_inner(std::move(in
     answers[host_method::kGetDeviceUuid] = "00000000-0000-4000-8000-000000000001";
 }
 
+namespace {
+// Drops the older half once a list passes the limit, so a long desktop session stays small.
+template <class T> void KeepRecent(std::vector<T>& list) {
+    if (list.size() > RecordingHost::kMaxKept)
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(RecordingHost::kMaxKept / 2));
+}
+} // namespace
+
 void RecordingHost::Record(HostCall call) {
+    if (call.target == HostCall::Target::Activity && call.method == host_method::kGetCSMessage) {
+        m_unread.push_back(call.text);
+        KeepRecent(m_unread);
+    }
     m_calls.push_back(std::move(call));
+    KeepRecent(m_calls);
     if (onCall) {
         const HostCall copy = m_calls.back(); // onCall may make further calls
         onCall(copy);
@@ -50,16 +63,14 @@ std::vector<std::string> RecordingHost::Messages() const {
 }
 
 std::vector<std::string> RecordingHost::TakeNewMessages() {
-    std::vector<std::string> all = Messages();
-    std::vector<std::string> fresh(
-        all.begin() + static_cast<std::ptrdiff_t>(std::min(m_messagesTaken, all.size())), all.end());
-    m_messagesTaken = all.size();
+    std::vector<std::string> fresh;
+    fresh.swap(m_unread);
     return fresh;
 }
 
 void RecordingHost::Clear() {
     m_calls.clear();
-    m_messagesTaken = 0;
+    m_unread.clear();
 }
 
 RecordingHost* RecordingHostOf(Engine& engine) {

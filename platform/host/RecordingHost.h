@@ -36,12 +36,15 @@ public:
     // Runs after each call is recorded (and passed on).
     std::function<void(const HostCall&)> onCall;
 
+    // The calls so far, oldest first; a long run keeps the most recent kMaxKept.
     const std::vector<HostCall>& Calls() const { return m_calls; }
     // Texts passed to "GetCSMessage", in order.
     std::vector<std::string> Messages() const;
     // Message texts recorded since the previous call of TakeNewMessages.
     std::vector<std::string> TakeNewMessages();
     void Clear();
+
+    static constexpr size_t kMaxKept = 10000;
 
     Host* Inner() const { return m_inner.get(); }
 
@@ -50,7 +53,7 @@ private:
 
     std::shared_ptr<Host> m_inner;
     std::vector<HostCall> m_calls;
-    size_t m_messagesTaken = 0; // how many message texts TakeNewMessages has handed out
+    std::vector<std::string> m_unread; // message texts not yet handed out by TakeNewMessages
 };
 
 // The engine's host as a RecordingHost, or null when the installed host does not record.
