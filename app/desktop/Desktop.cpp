@@ -13,7 +13,7 @@ namespace app {
 
 namespace {
 
-int RunScriptWithWindow(DesktopGame& game, const DesktopOptions& options) {
+int RunScriptFile(DesktopGame& game, const DesktopOptions& options) {
     std::ifstream file;
     std::istream* script = &std::cin;
     if (options.scriptPath != "-") {
@@ -24,15 +24,7 @@ int RunScriptWithWindow(DesktopGame& game, const DesktopOptions& options) {
         }
         script = &file;
     }
-    ConsoleRun run{game.engine(), std::cout, options.FrameSeconds()};
-    // Scripted frames have the fixed frame time, so a run is the same with or without a window;
-    // the player's mouse is not read.
-    run.frame = [&game, &run] {
-        if (!game.Frame(run.frameSeconds, false))
-            run.quit = true;
-    };
-    run.screenshot = [&game](const std::string& path, std::string& error) { return game.Screenshot(path, error); };
-    return RunScript(run, *script, std::cerr, MakeCommandTable());
+    return RunDesktopScript(game, *script, options.FrameSeconds(), std::cout, std::cerr);
 }
 
 int Play(DesktopGame& game) {
@@ -53,6 +45,19 @@ int Play(DesktopGame& game) {
 
 } // namespace
 
+int RunDesktopScript(DesktopGame& game, std::istream& script, float frameSeconds, std::ostream& out,
+                     std::ostream& err) {
+    ConsoleRun run{game.engine(), out, frameSeconds};
+    // Scripted frames have the fixed frame time, so a run is the same with or without a window;
+    // the player's mouse is not read.
+    run.frame = [&game, &run] {
+        if (!game.Frame(run.frameSeconds, false))
+            run.quit = true;
+    };
+    run.screenshot = [&game](const std::string& path, std::string& error) { return game.Screenshot(path, error); };
+    return RunScript(run, script, err, MakeCommandTable());
+}
+
 int RunDesktop(const DesktopOptions& options) {
     std::unique_ptr<DesktopGame> game;
     try {
@@ -62,7 +67,7 @@ int RunDesktop(const DesktopOptions& options) {
         return 1;
     }
     try {
-        return options.scriptPath.empty() ? Play(*game) : RunScriptWithWindow(*game, options);
+        return options.scriptPath.empty() ? Play(*game) : RunScriptFile(*game, options);
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << '\n';
         return 1;

@@ -117,7 +117,10 @@ MeshData Torus(float ringRadius, float tubeRadius, int ringSegments, int tubeSeg
             const float ny = std::sin(b);
             const float nz = std::cos(b) * std::sin(a);
             const float radius = ringRadius + tubeRadius * std::cos(b);
-            mesh.AddVertex(radius * std::cos(a), tubeRadius * ny, radius * std::sin(a), nx, ny, nz, u * 4.0f, v);
+            // The tube samples the picture's top band only: hoop pictures carry the rim's metal there and
+            // the net's cord below it.
+            mesh.AddVertex(radius * std::cos(a), tubeRadius * ny, radius * std::sin(a), nx, ny, nz, u * 4.0f,
+                           0.01f + v * 0.13f);
         }
     }
     AddGrid(mesh, 0, ringSegments, tubeSegments);

@@ -330,20 +330,27 @@ def ball_texture(stage):
 
 
 def ring_texture(level):
-    """Metal of the rim: bands of light along a tube; wraps horizontally."""
-    w, h = 128, 32
+    """The hoop's picture: the top band is the rim's metal (the ring samples only that band), the rest
+    is the net's cord in the rim's colour with holes, for the net that carries the same picture."""
+    w, h = 128, 64
+    band = 10
     c = new(w, h)
     base = RINGS[level]
-    for y in range(h):
-        t = (y + 0.5) / h
+    for y in range(band):
+        t = (y + 0.5) / band
         light = 0.65 + 0.55 * math.sin(t * math.pi) ** 3
         row = shade(base, light if light < 1 else 1 + (light - 1) * 0.8)
         for x in range(w):
             stripe = 0.08 * math.sin(x / w * math.pi * 16)
-            c.blend(x, y, shade(row, 1.0 + stripe) if stripe > 0 else shade(row, 1.0 + stripe))
+            c.blend(x, y, shade(row, 1.0 + stripe))
     if level == 3:
         for x in range(0, w, 16):
-            c.circle(x + 8, h / 2, 3, with_alpha(WHITE, 200))
+            c.circle(x + 8, band / 2, 2.5, with_alpha(WHITE, 200))
+    cord = with_alpha(mix(WHITE, base, 0.25 + 0.1 * level), 245)
+    for i in range(-8, 16):
+        x = i * 16
+        c.line(x, band, x + 54, h, 2.4, cord)
+        c.line(x + 54, band, x, h, 2.4, cord)
     return c
 
 

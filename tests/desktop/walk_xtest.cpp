@@ -1,0 +1,142 @@
+// The game's own scenes in the real window, driven by console scripts as a player would go: each
+// step screenshots what it shows and fails on a blank or flat frame or on a text that must show but
+// draws no pixels. Steps whose scenes are not registered in this build are skipped by name.
+#include "app/desktop/Desktop.h"
+#include "app/desktop/DesktopGame.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/image/ImageDecoder.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "state/hDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+class GameWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DUNKAVOR_NO_DISPLAY"))
+            GTEST_SKIP() << "DUNKAVOR_NO_DISPLAY is set: no X server for window tests";
+        m_dir = std::filesystem::temp_directory_path() / ("dunkavor_walk_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_dir);
+        app::DesktopOptions options;
+        options.dataDir = (m_dir / "data").string();
+        options.cacheDir = (m_dir / "cache").string();
+        options.screenGiven = true; // the design resolution, so flicks match the play tests
+        options.screenWidth = 720;
+        options.screenHeight = 1280;
+        game = std::make_unique<app::DesktopGame>(options);
+        std::filesystem::create_directories(DUNKAVOR_SHOTS_DIR);
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+    // "" when every scene is registered, else which one is missing.
+    std::string MissingScene(std::initializer_list<int> scenes) {
+        for (int scene : scenes)
+            if (!game->engine().HasScene(scene))
+                return "scene " + std::to_string(scene) + " is not registered in this build yet";
+        return "";
+    }
+    // Runs console lines in the window; fails the test on a line that fails.
+    std::string Script(const std::string& lines) {
+        std::istringstream in(lines);
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunDesktopScript(*game, in, 1.0f / 60.0f, out, err), 0) << err.str();
+        return out.str();
+    }
+    // Saves the frame, and checks it shows a picture rather than a blank or single colour.
+    dk::DecodedImage Shot(const std::string& name) {
+        const std::string file = std::string(DUNKAVOR_SHOTS_DIR) + "/" + name + ".png";
+        Script("screenshot " + file + "\n");
+        dk::DecodedImage image;
+        EXPECT_TRUE(dk::DecodeImageFile(file, image)) << file;
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4 * 5)
+            colours.insert(static_cast<uint32_t>(image.rgba[i]) << 16 | static_cast<uint32_t>(image.rgba[i + 1]) << 8 |
+                           image.rgba[i + 2]);
+        EXPECT_GT(colours.size(), 100u) << name << " is blank or flat";
+        EXPECT_EQ(game->renderer().LastBlankTexts(), 0) << name << ": a text with characters drew no pixels";
+        return image;
+    }
+    // The named text draws pixels: hiding it changes its rectangle on screen.
+    void ExpectTextShows(const std::string& objectName) {
+        dk::GameObject* object = game->engine().Find(objectName);
+        ASSERT_NE(object, nullptr) << objectName;
+        ASSERT_NE(object->GetComponent<dk::Text>(), nullptr) << objectName;
+        const dk::Rect rect = object->GetComponent<dk::RectTransform>()->ScreenRect();
+        const dk::DecodedImage with = Shot("text_with");
+        object->SetActive(false);
+        const dk::DecodedImage without = Shot("text_without");
+        object->SetActive(true);
+        size_t changed = 0;
+        for (int y = std::max(0, static_cast<int>(rect.min.y)); y < std::min(with.height, static_cast<int>(rect.max.y)); ++y)
+            for (int x = std::max(0, static_cast<int>(rect.min.x)); x < std::min(with.width, static_cast<int>(rect.max.x)); ++x) {
+                const size_t i = (static_cast<size_t>(with.height - 1 - y) * static_cast<size_t>(with.width) + static_cast<size_t>(x)) * 4;
+                changed += with.rgba[i] != without.rgba[i] || with.rgba[i + 1] != without.rgba[i + 1];
+            }
+        EXPECT_GT(changed, 30u) << objectName << " draws no pixels";
+    }
+    glm::vec2 ScreenOf(const std::string& objectName) {
+        const glm::vec3 p = dk::Camera::Main(game->engine())
+                                ->WorldToScreenPoint(game->engine().Find(objectName)->transform().Position());
+        return {p.x, p.y};
+    }
+    std::unique_ptr<app::DesktopGame> game;
+
+private:
+    std::filesystem::path m_dir;
+};
+
+TEST_F(GameWalk, ChallengeLevelWithARealThrow) {
+    if (const std::string missing = MissingScene({4}); !missing.empty())
+        GTEST_SKIP() << missing;
+    hDataManager::getInstance()->iStageKind = 1;
+    Script("scene 4\nseconds 3\n");
+    Shot("walk_ingame_start");
+    ExpectTextShows("ScoreText");
+    ExpectTextShows("TimeText");
+
+    // A quick flick from the middle ball straight under the hoop drops in clean for three.
+    const glm::vec2 ball = ScreenOf("Ball_4");
+    const glm::vec2 hoop = ScreenOf("RimCenter");
+    std::ostringstream flick;
+    flick << "flick " << ball.x << ' ' << ball.y << ' ' << hoop.x << " 440 3\nseconds 2\n";
+    Script(flick.str());
+    Shot("walk_ingame_goal");
+    EXPECT_EQ(game->engine().Find("ScoreText")->GetComponent<dk::Text>()->text, "003");
+    ExpectTextShows("ScoreText");
+}
+
+TEST_F(GameWalk, IntroReachesTheMainMenu) {
+    if (const std::string missing = MissingScene({0, 3}); !missing.empty())
+        GTEST_SKIP() << missing;
+    Script("scene 0\nframes 2\n");
+    Shot("walk_intro");
+    for (int i = 0; i < 40 && game->engine().ActiveScene() != 3; ++i)
+        Script("seconds 0.5\n");
+    ASSERT_EQ(game->engine().ActiveScene(), 3);
+    Script("seconds 1\n");
+    Shot("walk_menu");
+}
+
+TEST_F(GameWalk, VersusAgainstTheComputer) {
+    if (const std::string missing = MissingScene({5}); !missing.empty())
+        GTEST_SKIP() << missing;
+    hDataManager::getInstance()->iStageKind = 1;
+    hDataManager::getInstance()->bIsAI = true;
+    Script("scene 5\nseconds 4\n");
+    Shot("walk_versus");
+}
+
+} // namespace
