@@ -31,7 +31,11 @@ class Transform;
 // - Destroyed(): when the object is destroyed (at the end of the frame, or by a scene load).
 class Behaviour {
 public:
+    Behaviour() = default;
     virtual ~Behaviour();
+    // A behaviour belongs to one object and the engine's lists: a copy would be attached to nothing.
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
 
     GameObject& gameObject() const { return *m_object; }
     Transform& transform() const;
