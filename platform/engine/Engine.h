@@ -57,8 +57,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this thread: the one most recently created or framed. Static accessors of game
-    // singletons go through it, so each test's engine has its own singletons.
+    // The engine of this thread: the live one most recently created, framed or made current (when
+    // that one is destroyed, the one before it again). Static accessors of game singletons go through
+    // it, so each test's engine has its own singletons.
     static Engine* Current();
     void MakeCurrent();
 
