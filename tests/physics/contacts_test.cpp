@@ -106,23 +106,22 @@ TEST(PhysicsContacts, ChildColliderBelongsToItsBody) {
     EXPECT_NEAR(PositionOf(foot).y, 0.2f, 0.05f);
 }
 
-// Bounciness combines as the average of both surfaces.
+// Bounciness combines as the average of both surfaces, at every speed: fast impacts, which use
+// continuous collision, bounce as much as slow ones.
 TEST(PhysicsContacts, BouncinessIsTheAverageOfBothSurfaces) {
     struct Case {
-        float ball, floor;
+        float ball, floor, speed;
     };
-    for (const Case c : {Case{1.0f, 0.0f}, Case{0.0f, 1.0f}, Case{0.5f, 0.5f}}) {
-        PhysicsScene scene;
+    for (const Case c : {Case{1.0f, 0.0f, 8.0f}, Case{0.0f, 1.0f, 8.0f}, Case{0.5f, 0.5f, 8.0f},
+                         Case{1.0f, 0.0f, 25.0f}, Case{0.5f, 0.5f, 40.0f}, Case{0.8f, 0.4f, 18.0f}}) {
+        PhysicsScene scene({0, 0, 0});
         scene.Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, "Land", c.floor);
-        dk::GameObject* ball = scene.Ball("Ball_1", {0, 0.5f + 0.2f, 0}, 0.5f, c.ball, {0, -10, 0});
-        float impact = 0.0f;
-        float rebound = 0.0f;
-        for (int i = 0; i < 20 && rebound <= 0.0f; ++i) {
-            impact = std::min(impact, BodyOf(ball).velocity.y);
-            scene.Steps(1);
-            rebound = BodyOf(ball).velocity.y;
-        }
-        EXPECT_NEAR(rebound / -impact, 0.5f, 0.08f) << "ball " << c.ball << " floor " << c.floor;
+        dk::GameObject* ball = scene.Ball("Ball_1", {0, 0.5f + 1.37f, 0}, 0.5f, c.ball, {0, -c.speed, 0});
+        scene.Steps(40);
+        const float expected = 0.5f * (c.ball + c.floor);
+        EXPECT_NEAR(BodyOf(ball).velocity.y / c.speed, expected, 0.08f)
+            << "ball " << c.ball << " floor " << c.floor << " at " << c.speed;
+        EXPECT_EQ(scene.EventsOf("Ball_1").size(), 1u);
     }
 }
 
