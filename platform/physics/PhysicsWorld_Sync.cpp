@@ -19,6 +19,25 @@ constexpr float kCcdSweptShare = 0.9f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 constexpr float kMinMass = 1e-3f;
+
+// Game code may hand over garbage (a placement computed from a degenerate camera, say). Values that
+// are not finite never reach Bullet, where they would poison the broadphase; the next write-back
+// restores the body's last good values into the fields.
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+bool Finite(const Frame& f) {
+    return Finite(f.position) && Finite(f.rotation);
+}
+float Mass(float mass) {
+    return std::isfinite(mass) ? std::max(mass, kMinMass) : kMinMass;
+}
+float Damping(float damping) {
+    return std::isfinite(damping) ? std::clamp(damping, 0.0f, 1.0f) : 0.0f;
+}
 } // namespace
 
 void PhysicsWorld::Impl::Prepare() {
@@ -126,7 +145,12 @@ void PhysicsWorld::Impl::Rebuild(ColliderNode& node, const ColliderGeometry& geo
         return;
     }
     // A rebuilt object starts where the old one was, so a moving one keeps its motion's velocity.
-    CreateObject(node, wasPlaced ? previous : bullet::ColliderFrame(collider));
+    const Frame start = wasPlaced ? previous : bullet::ColliderFrame(collider);
+    if (!Finite(start)) {
+        node.built = false; // tried again once the object is somewhere
+        return;
+    }
+    CreateObject(node, start);
     Place(node);
 }
 
@@ -183,7 +207,7 @@ void PhysicsWorld::Impl::Detach(ColliderNode& node) {
 
 void PhysicsWorld::Impl::Place(ColliderNode& node) {
     const Frame frame = bullet::ColliderFrame(*node.collider);
-    if (frame == node.placed)
+    if (frame == node.placed || !Finite(frame))
         return;
     if (node.role == Role::Static) {
         // Bullet never moves static objects; from its first move on this collider is kinematic,
@@ -250,6 +274,10 @@ void PhysicsWorld::Impl::BuildBody(BodyNode& body) {
 
     Transform& t = rb.transform();
     const Frame bodyFrame{t.Position(), t.Rotation()};
+    if (!Finite(bodyFrame)) {
+        body.dirty = true; // built once the object is somewhere again
+        return;
+    }
     const glm::quat inverse = glm::inverse(bodyFrame.rotation);
     body.partsOnBodyObject = true;
     for (ColliderNode* part : body.parts) {
@@ -280,21 +308,21 @@ void PhysicsWorld::Impl::BuildBody(BodyNode& body) {
     }
 
     body.mass = rb.mass;
-    const float mass = std::isfinite(rb.mass) ? std::max(rb.mass, kMinMass) : kMinMass;
+    const float mass = Mass(rb.mass);
     btVector3 inertia(0, 0, 0);
     shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = bodyFrame.ToBt();
     info.m_friction = body.parts[0]->material.friction;
     info.m_restitution = body.parts[0]->material.bounciness;
-    info.m_linearDamping = std::clamp(rb.linearDamping, 0.0f, 1.0f);
-    info.m_angularDamping = std::clamp(rb.angularDamping, 0.0f, 1.0f);
+    info.m_linearDamping = Damping(rb.linearDamping);
+    info.m_angularDamping = Damping(rb.angularDamping);
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
     body.body = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *body.body;
-    b.setLinearVelocity(ToBt(rb.velocity));
-    b.setAngularVelocity(ToBt(rb.angularVelocity));
+    b.setLinearVelocity(ToBt(Finite(rb.velocity) ? rb.velocity : glm::vec3(0.0f)));
+    b.setAngularVelocity(ToBt(Finite(rb.angularVelocity) ? rb.angularVelocity : glm::vec3(0.0f)));
     body.ccdThreshold = 0.0f;
     if (shape->isConvex()) {
         const float inner = body.parts[0]->shape.innerRadius;
@@ -324,9 +352,9 @@ void PhysicsWorld::Impl::BuildBody(BodyNode& body) {
     body.readRotation = bodyFrame.rotation;
     body.previousStart = body.stepStart = b.getWorldTransform();
     rb.m_sleeping = false;
-    if (rb.m_force != glm::vec3(0.0f))
+    if (rb.m_force != glm::vec3(0.0f) && Finite(rb.m_force))
         b.applyCentralForce(ToBt(rb.m_force));
-    if (rb.m_torque != glm::vec3(0.0f))
+    if (rb.m_torque != glm::vec3(0.0f) && Finite(rb.m_torque))
         b.applyTorque(ToBt(rb.m_torque));
 }
 
@@ -336,7 +364,8 @@ void PhysicsWorld::Impl::SyncBody(BodyNode& body) {
     Transform& t = rb.transform();
     const glm::vec3 position = t.Position();
     const glm::quat rotation = t.Rotation();
-    if (position != body.readPosition || rotation != body.readRotation) {
+    if ((position != body.readPosition || rotation != body.readRotation) && Finite(position) &&
+        Finite(rotation)) {
         const btTransform placed = ToBt(position, rotation);
         b.setWorldTransform(placed);
         b.setInterpolationWorldTransform(placed);
@@ -344,19 +373,19 @@ void PhysicsWorld::Impl::SyncBody(BodyNode& body) {
         body.readPosition = position;
         body.readRotation = rotation;
     }
-    if (rb.velocity != body.pushedVelocity) {
+    if (rb.velocity != body.pushedVelocity && Finite(rb.velocity)) {
         b.setLinearVelocity(ToBt(rb.velocity));
         b.activate(true);
         body.pushedVelocity = rb.velocity;
     }
-    if (rb.angularVelocity != body.pushedAngularVelocity) {
+    if (rb.angularVelocity != body.pushedAngularVelocity && Finite(rb.angularVelocity)) {
         b.setAngularVelocity(ToBt(rb.angularVelocity));
         b.activate(true);
         body.pushedAngularVelocity = rb.angularVelocity;
     }
     if (rb.mass != body.mass) {
         body.mass = rb.mass;
-        const float mass = std::isfinite(rb.mass) ? std::max(rb.mass, kMinMass) : kMinMass;
+        const float mass = Mass(rb.mass);
         btVector3 inertia(0, 0, 0);
         b.getCollisionShape()->calculateLocalInertia(mass, inertia);
         b.setMassProps(mass, inertia);
@@ -366,7 +395,7 @@ void PhysicsWorld::Impl::SyncBody(BodyNode& body) {
     if (rb.linearDamping != body.linearDamping || rb.angularDamping != body.angularDamping) {
         body.linearDamping = rb.linearDamping;
         body.angularDamping = rb.angularDamping;
-        b.setDamping(std::clamp(rb.linearDamping, 0.0f, 1.0f), std::clamp(rb.angularDamping, 0.0f, 1.0f));
+        b.setDamping(Damping(rb.linearDamping), Damping(rb.angularDamping));
     }
     if (rb.useGravity != body.useGravity) {
         body.useGravity = rb.useGravity;
@@ -380,11 +409,11 @@ void PhysicsWorld::Impl::SyncBody(BodyNode& body) {
         body.layer = layer;
         SetFilter(b, layer);
     }
-    if (rb.m_force != glm::vec3(0.0f)) {
+    if (rb.m_force != glm::vec3(0.0f) && Finite(rb.m_force)) {
         b.applyCentralForce(ToBt(rb.m_force));
         b.activate(true);
     }
-    if (rb.m_torque != glm::vec3(0.0f)) {
+    if (rb.m_torque != glm::vec3(0.0f) && Finite(rb.m_torque)) {
         b.applyTorque(ToBt(rb.m_torque));
         b.activate(true);
     }

@@ -1,7 +1,9 @@
 #include "tests/physics/PhysicsFixture.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace physics_test;
 
@@ -81,6 +83,35 @@ TEST(PhysicsWorld, CodeSetsPoseAndVelocity) {
     scene.Steps(1);
     EXPECT_NEAR(body.velocity.y, 1.0f, 1e-4f);
     EXPECT_EQ(body.velocity.z, -3.0f);
+}
+
+// Placements and velocities that are not numbers never reach Bullet: the body keeps its last good
+// values (written back into the fields), the rest of the world carries on, and a later good
+// placement takes hold.
+TEST(PhysicsWorld, NonFiniteInputIsDropped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    PhysicsScene scene;
+    scene.Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, "Land");
+    dk::GameObject* ball = scene.Ball("Ball_1", {0, 0.5f, 0}, 0.5f);
+    dk::GameObject* other = scene.Ball("Ball_2", {3, 4, 0}, 0.5f);
+    dk::GameObject* wall = scene.Box("Wall", {-5, 1, 0}, {1, 2, 1});
+    scene.Steps(5);
+
+    ball->transform().localPosition = {nan, 1, 0};
+    BodyOf(ball).velocity = {0, nan, 0};
+    BodyOf(ball).AddForce({nan, 0, 0});
+    wall->transform().localPosition = {nan, nan, nan};
+    scene.Steps(5);
+    EXPECT_NEAR(PositionOf(ball).y, 0.5f, 0.05f);
+    EXPECT_TRUE(std::isfinite(PositionOf(ball).x));
+    EXPECT_TRUE(std::isfinite(BodyOf(ball).velocity.y));
+
+    ball->transform().localPosition = {1, 3, 0};
+    scene.Steps(60);
+    EXPECT_NEAR(PositionOf(ball).x, 1.0f, 1e-3f);
+    EXPECT_NEAR(PositionOf(ball).y, 0.5f, 0.05f);
+    EXPECT_NEAR(PositionOf(other).y, 0.5f, 0.05f) << "the rest of the world carried on";
+    EXPECT_EQ(scene.EventsOf("Ball_1").size(), 2u);
 }
 
 // A surviving object's collider joins the next scene's fresh world.
