@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/CourtBuilder.h"
+#include "scenes/InGameUi.h"
 #include "state/hDataManager.h"
 
 namespace scenes {
@@ -37,7 +38,7 @@ void BuildHudTexts(dk::Engine& engine) {
 
 } // namespace
 
-void BuildSceneInGame(dk::Engine& engine) {
+void BuildInGameCourt(dk::Engine& engine) {
     const int stageKind = hDataManager::getInstance()->iStageKind;
     // The input object and the held-ball flag come first: the balls reach them when created.
     engine.CreateObject("InputManager")->AddComponent<InputManager>();
@@ -50,8 +51,13 @@ void BuildSceneInGame(dk::Engine& engine) {
     mover->_rimCenter = hoop.center;
     mover->_backBoard = hoop.backBoard;
     court::BuildRack(engine);
-    AddStageOpening(engine); // stage music and the opening pad
     BuildHudTexts(engine);
+}
+
+void BuildSceneInGame(dk::Engine& engine) {
+    BuildInGameCourt(engine);
+    AddStageOpening(engine); // stage music and the opening pad
+    BuildInGameUi(engine); // scoreboard, pause, time-out, results and the match controller
 }
 
 void RegisterSceneInGame(dk::Engine& engine) { engine.RegisterScene(kSceneInGameIndex, BuildSceneInGame); }

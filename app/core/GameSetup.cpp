@@ -2,6 +2,7 @@
 #include "platform/host/RecordingHost.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiOperations.h"
+#include "play/ChallengeOperations.h"
 #include "play/ShootingOperations.h"
 #include "scenes/Scene_InGame.h"
 #include "services/AdSoundOperations.h"
@@ -16,6 +17,7 @@ void RegisterGameOperations(dk::OperationRegistry& registry) {
     RegisterVersusHostOperations(registry);
     dk::RegisterUiOperations(registry);
     RegisterShootingOperations(registry);
+    RegisterChallengeOperations(registry);
     RegisterAdSoundOperations(registry);
     (void)registry;
 }

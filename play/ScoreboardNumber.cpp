@@ -1,0 +1,28 @@
+#include "play/ScoreboardNumber.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+void ScoreboardNumber::FirstFrame() {
+    if (dk::Text* text = Label())
+        text->text = std::to_string(Number());
+}
+
+void ScoreboardNumber::EveryFrame() {
+    dk::Text* text = Label();
+    const dk::Image* picture = gameObject().GetComponentInParent<dk::Image>();
+    if (!text || !picture)
+        return;
+    if (picture->SpritePath() == OwnPicture()) {
+        if (text->color.a < 1.0f)
+            text->color = glm::vec4(1.0f);
+    } else if (text->color.a >= kShownAlpha) {
+        text->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    }
+}
+
+dk::Text* ScoreboardNumber::Label() const { return gameObject().GetComponent<dk::Text>(); }
