@@ -1,5 +1,6 @@
 #include "play/GoalInCheck.h"
 
+#include "play/ScoreBoard.h"
 #include "play/StageBest.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -10,7 +11,7 @@
 void GoalInCheck::Created() {
     Score = hDataManager::getInstance()->iSaveScore; // carried over from the run's earlier levels
     const dk::OperationRegistry& ops = engine().operations();
-    SingleScoreboard = ops.FindActive(engine(), "ScoreBoard");
+    SingleScoreboard = engine().FindObjectOfType<ScoreBoard>();
     MultiScoreboard = ops.FindActive(engine(), "ScoreBoard_m");
     Audio = gameObject().GetComponent<dk::AudioSource>();
     _3pointEffectSound = engine().resources().LoadClip("Audio/5");
@@ -45,8 +46,10 @@ void GoalInCheck::AddScore(int addScore) {
 
     if (data.iStageKind >= 1 && data.iStageKind <= 6) {
         ShowGoalOnScoreboard(addScore);
+        // The versus scene (the one with the opponent's score display) keeps the stage's best as it
+        // is; its own scoreboard shows the goal pictures there.
         if (!engine().operations().FindActive(engine(), "EnemyScoreView_m"))
-            RaiseStageBest(); // single-player scene only; reaches the save file with the next save
+            RaiseStageBest(); // reaches the save file with the next save
     }
 
     hNetworkMessage::getInstance()->JniMessage(MSG_GOALIN, addScore, 0);
@@ -68,21 +71,30 @@ void GoalInCheck::PlayGoalSounds(int addScore) {
 }
 
 void GoalInCheck::PlayScoreboardSound() {
-    // The scoreboard's own audio source, on its object: the single-player one, else the versus one.
-    dk::Behaviour* board = SingleScoreboard ? SingleScoreboard : MultiScoreboard;
-    if (!board)
-        return; // neither scoreboard in the scene: no scoreboard sound
-    if (auto* source = board->gameObject().GetComponent<dk::AudioSource>())
-        source->Play();
+    // The scoreboard's own audio source: the single-player one, else the versus one (on its object).
+    dk::AudioSource* source = nullptr;
+    if (SingleScoreboard)
+        source = SingleScoreboard->_Audio;
+    else if (MultiScoreboard)
+        source = MultiScoreboard->gameObject().GetComponent<dk::AudioSource>();
+    if (source)
+        source->Play(); // neither scoreboard in the scene: no scoreboard sound
 }
 
-void GoalInCheck::ShowGoalOnScoreboard(int /*addScore*/) {
+void GoalInCheck::ShowGoalOnScoreboard(int addScore) {
+    if (!SingleScoreboard)
+        return;
     hDataManager& data = *hDataManager::getInstance();
     const int32_t* best = StageBestScore(data, data.iStageKind);
-    // The first goal of the run that beats the stage's best raises the new-best flag; the scoreboard
-    // shows the new-best picture for it and the point pictures for every other goal.
-    if (SingleScoreboard && best && Score > *best && !data.bHighScoreNew)
+    // The first goal of the run that beats the stage's best shows the new-best picture; every other
+    // goal shows its points.
+    if (best && Score > *best && !data.bHighScoreNew) {
         data.bHighScoreNew = true;
+        SingleScoreboard->ShowGoalImage(eScoreboard_ImageKind::eNewImage);
+    } else if (addScore == 3 || addScore == 2) {
+        SingleScoreboard->ShowGoalImage(addScore == 3 ? eScoreboard_ImageKind::e3PointImage
+                                                      : eScoreboard_ImageKind::e2PointImage);
+    }
 }
 
 void GoalInCheck::RaiseStageBest() {

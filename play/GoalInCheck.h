@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class ScoreBoard;
+
 namespace dk {
 class AudioSource;
 class GameObject;
@@ -30,9 +32,9 @@ public:
     int Score = 0;                 // the run's score (single player) or the player's score (versus)
 
 private:
-    // The scoreboards of the two scenes, found by type name when created; either may be absent.
-    dk::Behaviour* SingleScoreboard = nullptr; // "ScoreBoard"
-    dk::Behaviour* MultiScoreboard = nullptr;  // "ScoreBoard_m"
+    // The scoreboards of the two scenes, found when created; either may be absent.
+    ScoreBoard* SingleScoreboard = nullptr;
+    dk::Behaviour* MultiScoreboard = nullptr; // the versus scene's "ScoreBoard_m", found by type name
 
 public:
     void Created() override;

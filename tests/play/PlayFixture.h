@@ -29,6 +29,7 @@
 namespace playtest {
 
 inline constexpr float kFrame = 1.0f / 60.0f; // seconds
+inline constexpr int kCourtOnlyScene = 98;    // the court without the match screens (no scoreboard)
 
 // A level as the match flow starts it: stage 1, 40 s on the clock, target 30, rim speed 0.4, all
 // balls in the rack, sound on.
@@ -51,11 +52,14 @@ struct Flick {
     int frames;
 };
 
-// Records the tags of everything a ball starts touching, in order.
+// Records the tags of everything a ball starts touching, and the names of the triggers it enters,
+// in order.
 class ContactLog : public dk::Behaviour {
 public:
     std::vector<std::string> tags;
+    std::vector<std::string> triggers;
     void ContactBegan(dk::Collider& other) override { tags.push_back(other.gameObject().tag); }
+    void TriggerEntered(dk::Collider& other) override { triggers.push_back(other.gameObject().Name()); }
     bool Touched(const std::string& tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
 };
 
@@ -79,7 +83,8 @@ private:
 
 class Court {
 public:
-    explicit Court(const std::function<void(hDataManager&)>& setUp = LevelOne, uint32_t seed = 1) {
+    explicit Court(const std::function<void(hDataManager&)>& setUp = LevelOne, uint32_t seed = 1,
+                   int scene = scenes::kSceneInGameIndex) {
         app::GameOptions options;
         options.dataDir = folder.Path() + "/data";
         options.cacheDir = folder.Path() + "/cache";
@@ -90,8 +95,10 @@ public:
         Frames(1); // the game state's first frame clears its run-time fields, as at the app's start
         if (setUp)
             setUp(Data());
-        engine->LoadScene(scenes::kSceneInGameIndex);
+        engine->RegisterScene(kCourtOnlyScene, scenes::BuildInGameCourt);
+        engine->LoadScene(scene);
         Frames(2); // the load, then everyone's first frame
+        Host().TakeNewMessages(); // the bridge's own start-up message
     }
 
     hDataManager& Data() {

@@ -1,0 +1,155 @@
+#pragma once
+
+// A single-player level for the match-flow tests: a game engine over a temporary data folder with a
+// fake ad SDK, the scene of build index 4 loaded on a prepared game state, fixed 1/60 s frames, clicks
+// by object name and read-outs of the scene. The main menu (build index 3) is a placeholder scene when
+// the game has none yet, so that leaving a run can be seen to load it.
+
+#include "app/core/GameSetup.h"
+#include "play/GoalInCheck.h"
+#include "play/InGameButton.h"
+#include "play/ScoreBoard.h"
+#include "platform/ads/FakeAdSdk.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/RecordingHost.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/Scene_InGame.h"
+#include "services/PelvarManager.h"
+#include "state/SaveFile.h"
+#include "state/hDataManager.h"
+#include "tests/engine/EngineTestSupport.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace challengetest {
+
+inline constexpr float kFrame = 1.0f / 60.0f; // seconds
+inline constexpr int kMainMenu = 3;
+inline constexpr int kInGame = 4;
+
+// A run's first level as the menu starts it: stage 1, level 1, target 30, 40 s, rim speed 0.4, the first
+// continue next, sound on.
+inline void FirstLevel(hDataManager& data) {
+    data.iStageKind = 1;
+    data.iStageLevel = 1;
+    data.fLeftTime = 40.0f;
+    data.iPurposeScore = 30;
+    data.fRimSpeed = 0.4f;
+    data.iSaveScore = 0;
+    data.iGoalCount = 0;
+    data.diaContinueCount = 1;
+    data.iBallNumUP = 3;
+    data.bIsSound = true;
+    data.bIsPopup = false;
+    data.bTimeCountStart = false;
+}
+
+class Level {
+public:
+    explicit Level(const std::function<void(hDataManager&)>& setUp = FirstLevel) {
+        app::GameOptions options;
+        options.dataDir = folder.Path() + "/data";
+        options.cacheDir = folder.Path() + "/cache";
+        engine = app::CreateGameEngine(options);
+        engine->MakeCurrent();
+        ads = dk::InstallFakeAds(*engine);
+        if (!engine->HasScene(kMainMenu))
+            engine->RegisterScene(kMainMenu, [](dk::Engine& e) { e.CreateObject("MainMenuPlaceholder"); });
+        Data();
+        Frames(1); // the game state's first frame clears its run-time fields, as at the app's start
+        FirstLevel(Data());
+        if (setUp)
+            setUp(Data());
+        engine->LoadScene(kInGame);
+        Frames(2); // the load, then everyone's first frame
+        Host().TakeNewMessages();
+    }
+
+    hDataManager& Data() {
+        engine->MakeCurrent();
+        return *hDataManager::getInstance();
+    }
+    void Frames(int count) {
+        engine->MakeCurrent();
+        for (int i = 0; i < count; ++i)
+            engine->Frame(kFrame);
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Frames until `done` holds, at most `limit` of them; returns whether it came.
+    bool FramesUntil(const std::function<bool()>& done, int limit = 60 * 60) {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+    // The opening pad has swung away and the level clock runs.
+    void WaitForClock() { ASSERT_TRUE(FramesUntil([this] { return Data().bTimeCountStart; }, 600)); }
+    // Lets the clock run out (after the opening), then the time-out blinking, up to the result.
+    void PlayToResult() {
+        WaitForClock();
+        ASSERT_TRUE(FramesUntil([this] { return Shown("resultPanel"); }, 60 * 60));
+    }
+
+    dk::GameObject* Object(const std::string& name) const { return engine->FindIncludingInactive(name); }
+    bool Shown(const std::string& name) const {
+        const dk::GameObject* object = Object(name);
+        return object && object->ActiveSelf();
+    }
+    // Clicks the button on the named object, as a finger would: only an active, interactable button takes it.
+    bool Click(const std::string& name) {
+        dk::GameObject* object = engine->Find(name);
+        dk::Button* button = object ? object->GetComponent<dk::Button>() : nullptr;
+        return button && button->Click();
+    }
+    void Back() {
+        engine->input().PressBack();
+        Frames(1);
+    }
+    std::string TextOf(const std::string& name) const {
+        const dk::GameObject* object = Object(name);
+        const dk::Text* text = object ? object->GetComponent<dk::Text>() : nullptr;
+        return text ? text->text : "<no text>";
+    }
+    std::string PictureOf(const std::string& name) const {
+        const dk::GameObject* object = Object(name);
+        const dk::Image* image = object ? object->GetComponent<dk::Image>() : nullptr;
+        return image ? image->SpritePath() : "<no image>";
+    }
+
+    InGameButton* Controller() const { return engine->FindObjectOfType<InGameButton>(); }
+    GoalInCheck* Goal() const { return engine->FindObjectOfType<GoalInCheck>(); }
+    ScoreBoard* Board() const { return engine->FindObjectOfType<ScoreBoard>(); }
+    float TimeScale() const { return engine->time().timeScale; }
+    int Scene() const { return engine->ActiveScene(); }
+    long long SceneLoads() const { return engine->SceneLoadCount(); }
+    dk::NullAudioBackend& Audio() const { return *dk::NullAudioOf(*engine); }
+    int Plays(const std::string& clip) const { return Audio().PlayCount(clip); }
+    dk::RecordingHost& Host() const { return *dk::RecordingHostOf(*engine); }
+
+    // The game state as the save file holds it now, read into a record of its own.
+    std::unique_ptr<hDataManager> Saved() const {
+        std::ifstream in(engine->paths().persistentDataPath + SaveFile::kFileName, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto record = std::make_unique<hDataManager>();
+        EXPECT_TRUE(SaveFile::Read(bytes, *record).Complete()) << "no complete save file";
+        return record;
+    }
+
+    enginetest::TempFolder folder;
+    std::unique_ptr<dk::Engine> engine;
+    std::shared_ptr<dk::FakeAdSdk> ads;
+};
+
+} // namespace challengetest
