@@ -80,16 +80,17 @@ bool DesktopGame::Frame(float realDt, bool playerInput) {
     const auto start = std::chrono::steady_clock::now();
     m_engine->Frame(realDt);
     m_engineSeconds = SecondsSince(start);
+    // The swap is part of drawing: a software renderer finishes the frame there.
+    const auto drawStart = std::chrono::steady_clock::now();
     Draw();
     m_window->Swap();
+    m_drawSeconds = SecondsSince(drawStart);
     return open;
 }
 
 void DesktopGame::Draw() {
-    const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 size = m_window->DrawableSize();
     m_renderer->Render(*m_engine, size.x, size.y, Language());
-    m_drawSeconds = SecondsSince(start);
 }
 
 bool DesktopGame::Screenshot(const std::string& file, std::string& error) {

@@ -38,7 +38,8 @@ public:
     bool Screenshot(const std::string& file, std::string& error);
     // The language index the texts are drawn in: the game state's, else the --language flag, else 0.
     int Language() const;
-    // Seconds the last frame spent in the engine and in drawing (for the window title and benchmarks).
+    // Seconds the last frame spent in the engine (logic and physics) and in drawing up to the end of
+    // the buffer swap (for benchmarks).
     double LastEngineSeconds() const { return m_engineSeconds; }
     double LastDrawSeconds() const { return m_drawSeconds; }
 

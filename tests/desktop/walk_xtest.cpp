@@ -87,6 +87,17 @@ protected:
             }
         EXPECT_GT(changed, 30u) << objectName << " draws no pixels";
     }
+    // What the menu does when a player starts stage 1: the first level's clock and target.
+    void StartLevelOne() {
+        hDataManager::getInstance();
+        Script("frames 1\n"); // the game state's first frame clears the stage; choose it after that
+        hDataManager& data = *hDataManager::getInstance();
+        data.iStageKind = 1;
+        data.iStageLevel = 1;
+        data.iPurposeScore = 30;
+        data.fLeftTime = 40.0f;
+        data.iSaveScore = 0;
+    }
     glm::vec2 ScreenOf(const std::string& objectName) {
         const glm::vec3 p = dk::Camera::Main(game->engine())
                                 ->WorldToScreenPoint(game->engine().Find(objectName)->transform().Position());
@@ -101,7 +112,7 @@ private:
 TEST_F(GameWalk, ChallengeLevelWithARealThrow) {
     if (const std::string missing = MissingScene({4}); !missing.empty())
         GTEST_SKIP() << missing;
-    hDataManager::getInstance()->iStageKind = 1;
+    StartLevelOne();
     Script("scene 4\nseconds 3\n");
     Shot("walk_ingame_start");
     ExpectTextShows("ScoreText");
@@ -116,6 +127,11 @@ TEST_F(GameWalk, ChallengeLevelWithARealThrow) {
     Shot("walk_ingame_goal");
     EXPECT_EQ(game->engine().Find("ScoreText")->GetComponent<dk::Text>()->text, "003");
     ExpectTextShows("ScoreText");
+
+    // The clock runs out: the time-out picture blinks, then the result opens.
+    hDataManager::getInstance()->fLeftTime = 0.5f;
+    Script("seconds 3\n");
+    Shot("walk_ingame_result");
 }
 
 TEST_F(GameWalk, IntroReachesTheMainMenu) {
@@ -133,8 +149,9 @@ TEST_F(GameWalk, IntroReachesTheMainMenu) {
 TEST_F(GameWalk, VersusAgainstTheComputer) {
     if (const std::string missing = MissingScene({5}); !missing.empty())
         GTEST_SKIP() << missing;
-    hDataManager::getInstance()->iStageKind = 1;
+    StartLevelOne();
     hDataManager::getInstance()->bIsAI = true;
+    hDataManager::getInstance()->fLeftTime = 45.0f;
     Script("scene 5\nseconds 4\n");
     Shot("walk_versus");
 }

@@ -321,7 +321,7 @@ def ball_texture(stage):
                        abs(lat - (math.pi / 2 + 0.9 * math.cos(lon))) * h / math.pi * 0.8)
             if stage == 3:  # beach ball: panels instead of seams
                 col = (rgb("#2f9ee8"), WHITE, rgb("#ffcf33"), WHITE, rgb("#ef4b4b"), WHITE)[int(lon / (math.pi / 3)) % 6]
-            k = clamp(1.6 - dist)
+            k = clamp(3.2 - dist)
             if k > 0:
                 col = mix(col, seam, k)
             i = (y * w + x) * 4

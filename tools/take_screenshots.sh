@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Screenshots of the desktop game for the docs: a level in play and the main menu in English, Korean,
+# Japanese, Thai and Hindi, taken in a real window under Xvfb into docs/screenshots/.
+#   tools/take_screenshots.sh [BUILD_DIR]      (default build/default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/default}"
+game="$build/app/dunkavor"
+out=docs/screenshots
+mkdir -p "$out"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+shoot() { # NAME LANGUAGE SCRIPT-LINES...
+  local name="$1" language="$2"
+  shift 2
+  printf '%s\n' "$@" "screenshot $out/$name.png" quit > "$data/script.txt"
+  if xvfb-run -a -s "-screen 0 1000x1400x24" "$game" --screen 720x1280 --language "$language" \
+       --data-dir "$data/$name" --script "$data/script.txt" > "$data/log.txt" 2>&1; then
+    echo "saved $out/$name.png"
+  else
+    echo "skipped $name: $(grep -m1 "^error" "$data/log.txt" || echo 'the run failed')"
+  fi
+}
+
+shoot level_in_play 0 "set iStageKind 1" "frames 1" "set iStageKind 1" "set iStageLevel 1" \
+  "set iPurposeScore 30" "set fLeftTime 40" "scene 4" "seconds 2.5" "flick 360 133 360 440 3" "seconds 0.6"
+for pair in 0:en 1:ko 2:ja 11:th 14:hi; do
+  shoot "main_menu_${pair#*:}" "${pair%%:*}" "scene 0" "seconds 6" "scene"
+done
