@@ -191,8 +191,9 @@ clip("Audio/20", sound.throw_whoosh)    # throw
 clip("Audio/5", sound.goal_three)       # three-point goal
 clip("Audio/7", sound.bounce)           # ball bounce
 clip("Audio/9", sound.whistle)          # time-out whistle
-clip("Audio/rim", sound.rim_clang)      # ball on the rim
-clip("Audio/goal", sound.goal_two)      # two-point goal
+clip("Audio/2", sound.rim_clang)        # ball on the rim
+clip("Audio/3", sound.goal_two)         # two-point goal
+clip("Audio/4", sound.net_swish_clip)   # the net on a three-point goal
 clip("Audio/pad", sound.pad_swing)      # the opening pad swings away
 clip("Audio/fail", sound.buzzer)        # refused unlock
 clip("Audio/coin", sound.coin_chime)    # coins credited

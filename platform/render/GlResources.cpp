@@ -136,15 +136,4 @@ GLuint TextureCache::Get(const std::shared_ptr<const Sprite>& sprite, Use use) {
     return entry.texture;
 }
 
-void TextureCache::Prune() {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second.sprite.use_count() == 1) {
-            glDeleteTextures(1, &it->second.texture);
-            it = m_textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 } // namespace dk

@@ -42,7 +42,8 @@ private:
     GLsizei m_count = 0;
 };
 
-// GL textures of sprites, made on first use and kept while the sprite lives. Pictures drawn in 3D
+// GL textures of sprites, made on first use and kept for the renderer's life (resources keep their
+// sprites for the engine's life too, so a texture never outlives its picture's use). Pictures drawn in 3D
 // repeat and have mipmaps; UI pictures clamp at their edges.
 class TextureCache {
 public:
@@ -54,8 +55,6 @@ public:
 
     // 0 for an empty sprite.
     GLuint Get(const std::shared_ptr<const Sprite>& sprite, Use use);
-    // Drops textures whose sprite nobody else holds any more.
-    void Prune();
     size_t Size() const { return m_textures.size(); }
 
 private:

@@ -150,6 +150,11 @@ def net_swish(seconds=0.35):
                         lowpass_to=0.8)
 
 
+def net_swish_clip():
+    buf = net_swish(0.45)
+    return fade_edges(normalise(buf, 0.8))
+
+
 def goal_two():
     buf = silence(0.5)
     mix_into(buf, net_swish(), 0, 0.8)
