@@ -20,7 +20,9 @@ class Rigidbody;
 // 1. colliders and bodies switched on, off or changed since the last step are rebuilt;
 // 2. placements moved by code are pushed: dynamic bodies teleport, kinematic bodies and moved
 //    static colliders travel with the velocity of their motion, triggers follow;
-// 3. Bullet steps; fast bodies use continuous collision so they cannot pass through thin shapes;
+// 3. Bullet steps. A body that would move more than half its inner radius is swept along its path
+//    and stopped at the first surface it meets, so it cannot pass through thin shapes (a rim's
+//    tube); it bounces off that surface in the next step, at full speed;
 // 4. dynamic bodies write position, rotation and velocities back;
 // 5. touching pairs are gathered from Bullet's contact manifolds (plus a swept test of fast bodies
 //    against triggers) and compared with the previous step's; DispatchEvents then delivers the

@@ -222,8 +222,8 @@ void PhysicsWorld::Impl::Place(ColliderNode& node) {
     if (node.role == Role::Kinematic) {
         node.motion->setWorldTransform(frame.ToBt());
     } else {
+        // A trigger: never asleep, so Bullet refreshes its bounds in the step anyway.
         node.object->setWorldTransform(frame.ToBt());
-        world.updateSingleAabb(node.object.get());
     }
     node.placed = frame;
 }
