@@ -26,7 +26,9 @@ class Rigidbody;
 // 4. dynamic bodies write position, rotation and velocities back;
 // 5. touching pairs are gathered from Bullet's contact manifolds (plus a swept test of fast bodies
 //    against triggers) and compared with the previous step's; DispatchEvents then delivers the
-//    pairs that began.
+//    pairs that began: contacts first, then trigger entries in the order they happened (a ball
+//    dropping through two stacked triggers within one step enters the upper one first). A pair
+//    whose collider was switched off by an earlier handler is skipped.
 // Only pairs with at least one dynamic body meet; colliders of the same Rigidbody never meet.
 class PhysicsWorld : public PhysicsServer {
 public:
