@@ -62,7 +62,14 @@ void InGameFrame(benchmark::State& state) {
     engine.SetPhysicsFactory([settings, &physicsSeconds](dk::Engine& e) -> std::unique_ptr<dk::PhysicsServer> {
         return std::make_unique<TimedPhysicsWorld>(e, settings, physicsSeconds);
     });
-    hDataManager::getInstance()->iStageKind = 1;
+    // Level 1 of stage 1 as the menu starts it (after the game state's first frame, which clears it).
+    hDataManager::getInstance();
+    game->Frame(1.0f / 60.0f, false);
+    hDataManager& data = *hDataManager::getInstance();
+    data.iStageKind = 1;
+    data.iStageLevel = 1;
+    data.iPurposeScore = 30;
+    data.fLeftTime = 40.0f;
     engine.LoadScene(kInGame);
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 180; ++i) // the opening: music, pad swing, clock start

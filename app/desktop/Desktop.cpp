@@ -8,10 +8,13 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 namespace app {
 
 namespace {
+
+constexpr std::chrono::microseconds kMinFrame{6944}; // 144 frames per second
 
 int RunScriptFile(DesktopGame& game, const DesktopOptions& options) {
     std::ifstream file;
@@ -39,6 +42,10 @@ int Play(DesktopGame& game) {
         last = now;
         if (!game.Frame(dt, true))
             break;
+        // Where the driver ignores vsync, do not spin faster than a fast display would show.
+        const auto spent = std::chrono::steady_clock::now() - now;
+        if (spent < kMinFrame)
+            std::this_thread::sleep_for(kMinFrame - spent);
     }
     return 0;
 }
