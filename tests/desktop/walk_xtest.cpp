@@ -3,6 +3,7 @@
 // draws no pixels. Steps whose scenes are not registered in this build are skipped by name.
 #include "app/desktop/Desktop.h"
 #include "app/desktop/DesktopGame.h"
+#include "menu/BalanceCounter.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/image/ImageDecoder.h"
@@ -144,6 +145,10 @@ TEST_F(GameWalk, IntroReachesTheMainMenu) {
     ASSERT_EQ(game->engine().ActiveScene(), 3);
     Script("seconds 1\n");
     Shot("walk_menu");
+    // The menu's coin counter shows its amount.
+    auto* coins = game->engine().FindObjectOfType<CoinText>();
+    ASSERT_NE(coins, nullptr) << "the main menu has no coin counter";
+    ExpectTextShows(coins->gameObject().Name());
 }
 
 TEST_F(GameWalk, VersusAgainstTheComputer) {
