@@ -35,6 +35,7 @@ inline constexpr const char* kGetGoldLeaderboard = "GetGoldLeaderboard"; // acti
 inline constexpr const char* kMySavedGameSave = "mySavedGameSave";       // activity: the cloud-save text
 inline constexpr const char* kGetDeviceUuid = "getDeviceUuid";           // app class: () -> identifier
 inline constexpr const char* kGetMyIconSavePath = "getMyIconSavePath";   // app class: (data folder)
+inline constexpr const char* kGetNetworkCountryIso = "getNetworkCountryIso"; // app class: () -> network country, "" if none
 } // namespace host_method
 
 // A host that takes every call and answers nothing (tests and builds without a platform side).

@@ -10,6 +10,7 @@
 //   public class Dunkavor {                       // the app class
 //       public static String getDeviceUuid();     // 8-4-4-4-12 identifier
 //       public static void getMyIconSavePath(String dataFolder);
+//       public static String getNetworkCountryIso(); // the telephony service's, "" without one
 //       // natives registered by JNI_OnLoad:
 //       static native void nativeSetActivity(Object activity);  // the current activity, or null
 //       static native void nativeSendMessage(String objectName, String methodName, String text);
