@@ -146,12 +146,14 @@ for name, colour, icon in (("leaderboard", art.GOLD, "bars"), ("achievement", ar
                            ("review", art.ORANGE, "star"), ("help", art.CYAN, "question"),
                            ("social", rgb("#3b5998"), "people"), ("more", art.RED, "grid"),
                            ("gdpr", art.GREY, "shield"), ("multi", rgb("#2e7de0"), "people"),
-                           ("close", art.RED, "back")):
+                           ("close", art.RED, "back"), ("signout", art.GREY, "person"),
+                           ("video", art.RED, "video")):
     picture("UI/4_sidemenu/side_bt_" + name, lambda c=colour, i=icon: art.round_button(110, c, i))
 
 # --- daily reward, gift, event ---------------------------------------------------------------------
 for day in range(1, 8):
-    picture("UI/5_daily/daily_day%d" % day, lambda d=day: art.daily_slot(d, d in (4, 7)))
+    picture("UI/5_daily/daily_day%d" % day, lambda d=day: art.daily_slot(d, d in (3, 7)))  # diamonds on days 3 and 7
+picture("UI/5_daily/daily_mark", lambda: art.round_button(96, art.GREEN, "check"))
 picture("UI/5_daily/gift_box", lambda: art.round_button(160, art.RED, "gift"))
 picture("UI/5_daily/daily_panel", lambda: art.popup(680, 820, art.NAVY, art.GOLD))
 

@@ -1,10 +1,12 @@
 #include "app/core/GameSetup.h"
+#include "menu/StageSelectManager.h"
 #include "platform/host/RecordingHost.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiOperations.h"
 #include "play/ChallengeOperations.h"
 #include "play/ShootingOperations.h"
 #include "scenes/Scene_InGame.h"
+#include "scenes/Scene_MainMenu.h"
 #include "services/AdSoundOperations.h"
 #include "state/game_state.h"
 #include "versus/hNetworkMessage.h"
@@ -19,12 +21,14 @@ void RegisterGameOperations(dk::OperationRegistry& registry) {
     RegisterShootingOperations(registry);
     RegisterChallengeOperations(registry);
     RegisterAdSoundOperations(registry);
+    RegisterMenuOperations(registry);
     (void)registry;
 }
 
 void RegisterGameScenes(dk::Engine& engine) {
     // One line per scene builder and template set.
     scenes::RegisterSceneInGame(engine);
+    scenes::RegisterSceneMainMenu(engine);
     (void)engine;
 }
 

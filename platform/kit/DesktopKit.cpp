@@ -1,0 +1,207 @@
+#include "platform/kit/DesktopKit.h"
+
+#include "dunkavor/BuildSettings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+#include <cstdlib>
+#include <tuple>
+
+namespace dk {
+
+namespace {
+
+constexpr glm::vec4 kWhite = Color32(255, 255, 255);
+constexpr glm::vec4 kInk = Color32(27, 35, 64);
+
+constexpr const char* kTermsText =
+    "Before you play, please read and accept our terms.\n\n"
+    "The game keeps your progress on this device and, when you sign in, in your cloud save. "
+    "Purchases are final once they are credited. We do not sell personal data.\n\n"
+    "Accept to go on. Refuse closes the game.";
+
+UiRectSpec At(const glm::vec2& position, const glm::vec2& size) {
+    UiRectSpec spec;
+    spec.anchoredPosition = position;
+    spec.size = size;
+    return spec;
+}
+
+UiRectSpec Stretched() {
+    UiRectSpec spec;
+    spec.anchorMin = {0.0f, 0.0f};
+    spec.anchorMax = {1.0f, 1.0f};
+    spec.size = {0.0f, 0.0f};
+    return spec;
+}
+
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
+            const UiRectSpec& spec, const glm::vec4& colour = kWhite) {
+    Text* label = CreateText(parent, name, text, fontSize, spec);
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = colour;
+    return label;
+}
+
+std::string EnvironmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value)
+            return value;
+    return "";
+}
+
+} // namespace
+
+// Shared by the kit and the buttons of its screens (which hold it weakly).
+struct DesktopKitState {
+    DesktopKitState(Engine& e, DesktopKitSettings s) : engine(e), settings(std::move(s)) {}
+
+    Engine& engine;
+    DesktopKitSettings settings;
+    std::string packageName;
+    std::string agreeTitle;
+    std::function<void()> onAccept, onRefuse; // of the agreement on screen
+    std::function<void()> onPageClosed;       // of the more-games page on screen
+
+    void Answer(std::function<void()>& first, std::function<void()>& second) {
+        auto callback = std::exchange(first, {});
+        second = {};
+        if (callback)
+            callback();
+    }
+};
+
+DesktopKitSettings DesktopKitSettings::FromBuild() {
+    DesktopKitSettings settings;
+    settings.moreGamesUrl = build_settings::kMoreGamesUrl;
+    settings.rewardCodeUrl = build_settings::kRewardCodeUrl;
+    settings.locale = EnvironmentLocale();
+    return settings;
+}
+
+namespace {
+
+// The terms agreement: a panel with the title, the terms and the two buttons.
+void BuildAgreeScene(Engine& engine, const std::weak_ptr<DesktopKitState>& weak) {
+    auto state = weak.lock();
+    GameObject* canvas = &CreateCanvas(engine, "Canvas")->gameObject();
+    CreateImage(canvas, "AgreeBackground", "UI/intro/bg", Stretched());
+    GameObject* panel = &CreateImage(canvas, "AgreePanel", "UI/etc/agree_panel", At({0.0f, 40.0f}, {640.0f, 900.0f}))
+                             ->gameObject();
+    Label(panel, "AgreeTitle", state ? state->agreeTitle : "", 44, At({0.0f, 380.0f}, {560.0f, 70.0f}))->fontStyle =
+        Text::FontStyle::Bold;
+    Text* terms = Label(panel, "AgreeText", kTermsText, 28, At({0.0f, 60.0f}, {540.0f, 520.0f}));
+    terms->alignment = TextAnchor::UpperLeft;
+    for (auto [name, picture, x, accept] :
+         {std::tuple{"AgreeAccept", "UI/etc/bt_yes", -130.0f, true}, std::tuple{"AgreeRefuse", "UI/etc/bt_no", 130.0f, false}}) {
+        Button* button = CreateButton(panel, name, picture, At({x, -340.0f}, {220.0f, 100.0f}));
+        button->AddListener([weak, accept = accept] {
+            if (auto shared = weak.lock())
+                accept ? shared->Answer(shared->onAccept, shared->onRefuse)
+                       : shared->Answer(shared->onRefuse, shared->onAccept);
+        });
+    }
+}
+
+// The more-games page: its address, a button that opens it in the browser and one that leaves.
+void BuildMoreGamesScene(Engine& engine, const std::weak_ptr<DesktopKitState>& weak) {
+    auto state = weak.lock();
+    const std::string url = state ? state->settings.moreGamesUrl : "";
+    GameObject* canvas = &CreateCanvas(engine, "Canvas")->gameObject();
+    CreateImage(canvas, "MoreGamesBackground", "UI/intro/bg", Stretched());
+    GameObject* panel =
+        &CreateImage(canvas, "MoreGamesPanel", "UI/etc/popup_large", At({0.0f, 0.0f}, {640.0f, 760.0f}))->gameObject();
+    Label(panel, "MoreGamesTitle", "MORE GAMES", 44, At({0.0f, 300.0f}, {560.0f, 70.0f}))->fontStyle =
+        Text::FontStyle::Bold;
+    Label(panel, "MoreGamesAddress", url, 26, At({0.0f, 80.0f}, {540.0f, 200.0f}));
+    Button* open = CreateButton(panel, "MoreGamesOpen", "UI/etc/bt_ok", At({0.0f, -140.0f}, {260.0f, 100.0f}));
+    open->AddListener([&engine, url] { engine.app().OpenURL(url); });
+    Button* close = CreateButton(panel, "MoreGamesClose", "UI/etc/bt_close", At({250.0f, 330.0f}, {84.0f, 84.0f}));
+    close->AddListener([&engine] { LeaveMoreGamesPage(engine); });
+}
+
+} // namespace
+
+DesktopKit::DesktopKit(Engine& engine, DesktopKitSettings settings)
+    : m_state(std::make_shared<DesktopKitState>(engine, std::move(settings))) {
+    std::weak_ptr<DesktopKitState> weak = m_state;
+    if (!engine.HasScene(kAgreeSceneIndex))
+        engine.RegisterScene(kAgreeSceneIndex, [weak](Engine& e) { BuildAgreeScene(e, weak); });
+    if (!engine.HasScene(kMoreGamesSceneIndex))
+        engine.RegisterScene(kMoreGamesSceneIndex, [weak](Engine& e) { BuildMoreGamesScene(e, weak); });
+}
+
+DesktopKit::~DesktopKit() = default;
+
+const DesktopKitSettings& DesktopKit::settings() const { return m_state->settings; }
+
+void DesktopKit::InitMoreGames(const std::string& packageName, std::function<void()> onReady) {
+    m_state->packageName = packageName;
+    if (onReady)
+        onReady();
+}
+
+void DesktopKit::LeavePage() {
+    if (auto callback = std::exchange(m_state->onPageClosed, {}))
+        callback();
+}
+
+bool DesktopKit::IsMoreViewOk() const { return !m_state->settings.moreGamesUrl.empty(); }
+
+void DesktopKit::ShowMoreGames(std::function<void()> onClosed) {
+    Engine& engine = m_state->engine;
+    if (!IsMoreViewOk()) { // nothing to show: the player has left it at once
+        if (onClosed)
+            onClosed();
+        return;
+    }
+    m_state->onPageClosed = std::move(onClosed);
+    engine.LoadScene(kMoreGamesSceneIndex);
+}
+
+void DesktopKit::ShowAgreement(std::function<void()> onAccept, std::function<void()> onRefuse, int option,
+                               const std::string& title) {
+    if (option != 0)
+        m_state->engine.log().Write("DesktopKit: agreement option " + std::to_string(option) +
+                                    " shows the standard screen");
+    m_state->agreeTitle = title;
+    m_state->onAccept = std::move(onAccept);
+    m_state->onRefuse = std::move(onRefuse);
+    m_state->engine.LoadScene(kAgreeSceneIndex);
+}
+
+void DesktopKit::RequestRewardCode(GameObject* canvas, const std::string& appNumber, const std::string& userCode,
+                                   std::function<void(const std::string&)> onResult) {
+    (void)canvas; // the desktop service draws nothing of its own
+    const DesktopKitSettings& settings = m_state->settings;
+    if (settings.rewardCodeUrl.empty() || !settings.poster) {
+        onResult("-1");
+        return;
+    }
+    settings.poster(settings.rewardCodeUrl, {{"appNo", appNumber}, {"userCode", userCode}},
+                    [onResult](int status, const std::string& body) { onResult(status == 200 ? body : "-1"); });
+}
+
+bool DesktopKit::IsKoreanLanguage() const {
+    const std::string& locale = m_state->settings.locale;
+    return locale.size() >= 2 && (locale[0] == 'k' || locale[0] == 'K') && (locale[1] == 'o' || locale[1] == 'O') &&
+           (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.');
+}
+
+void LeaveMoreGamesPage(Engine& engine) {
+    auto* kit = dynamic_cast<DesktopKit*>(engine.Service<ServiceKit>());
+    if (kit)
+        kit->LeavePage();
+}
+
+std::string MoreGamesPageUrl(Engine& engine) {
+    auto* kit = dynamic_cast<DesktopKit*>(engine.Service<ServiceKit>());
+    return kit ? kit->settings().moreGamesUrl : "";
+}
+
+} // namespace dk
