@@ -1,6 +1,7 @@
 // dunkavor: the desktop game, or with --headless the same game without a window, driven by a console
 // script or played from the first scene for a few seconds.
 
+#include "app/autoplay/Autoplay.h"
 #include "app/core/Headless.h"
 #include "app/core/Options.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         std::cout << "window=not built (this build has no desktop front end); running headless\n";
 #endif
     }
+    if (!options.autoplay.empty())
+        return app::RunAutoplay(options, std::cout, std::cerr);
     if (!options.scriptPath.empty())
         return app::RunHeadlessScript(options, std::cout, std::cerr);
     return app::RunHeadlessDemo(options, kDemoSeconds, std::cout, std::cerr);

@@ -111,11 +111,34 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
                 error = "--language wants a language index from 0 to 15, not " + text;
                 return false;
             }
+        } else if (flag == "--autoplay") {
+            if (!value(options.autoplay))
+                return false;
+            if (options.autoplay != "challenge" && options.autoplay != "versus") {
+                error = "--autoplay wants challenge or versus, not " + options.autoplay;
+                return false;
+            }
+        } else if (flag == "--stage") {
+            if (!value(text))
+                return false;
+            if (!ReadNumber(text, options.autoplayStage) || options.autoplayStage < 1 || options.autoplayStage > 6) {
+                error = "--stage wants a stage from 1 to 6, not " + text;
+                return false;
+            }
+        } else if (flag == "--runs") {
+            if (!value(text))
+                return false;
+            if (!ReadNumber(text, options.autoplayRuns) || options.autoplayRuns < 1 || options.autoplayRuns > 100000) {
+                error = "--runs wants a count from 1 to 100000, not " + text;
+                return false;
+            }
         } else {
             error = "unknown option " + flag;
             return false;
         }
     }
+    options.dataDirGiven = !options.dataDir.empty();
+    options.cacheDirGiven = !options.cacheDir.empty();
     if (options.dataDir.empty())
         options.dataDir = DefaultDataDir();
     if (options.cacheDir.empty())
@@ -127,6 +150,7 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
 std::string Usage() {
     return "usage: dunkavor [--headless] [--data-dir DIR] [--cache-dir DIR] [--screen WxH] [--frame-ms N]\n"
            "                [--seed N] [--language N] [--script FILE|-]\n"
+           "                [--autoplay challenge|versus [--stage N] [--runs K]]\n"
            "\n"
            "  --headless        run without a window or sound; with --script, run the script's commands,\n"
            "                    else play from the first scene for a few seconds and print each scene\n"
@@ -137,6 +161,10 @@ std::string Usage() {
            "  --seed N          seed of the random source (default 1)\n"
            "  --language N      device language index 0-15 the desktop host reports\n"
            "  --script FILE     console commands, one per line; - reads standard input\n"
+           "  --autoplay MODE   the bot plays challenge runs or versus matches: one line per level or\n"
+           "                    match and a summary (headless; without --data-dir in a scratch folder)\n"
+           "  --stage N         stage 1-6 the bot plays (default 1)\n"
+           "  --runs K          runs or matches the bot plays (default 1)\n"
            "  --help            this text\n";
 }
 

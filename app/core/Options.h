@@ -23,6 +23,12 @@ struct DesktopOptions {
     bool seedGiven = false;
     std::string scriptPath;     // --script FILE, "-" for standard input, "" for none
     int language = -1;          // --language N, device language index for the desktop host; -1 default
+    bool dataDirGiven = false;  // --data-dir was given (else the XDG default was filled in)
+    bool cacheDirGiven = false; // --cache-dir was given
+    // The autoplay bot: --autoplay challenge|versus, --stage N (1-6), --runs K (runs or matches).
+    std::string autoplay;
+    int autoplayStage = 1;
+    int autoplayRuns = 1;
 
     float FrameSeconds() const { return frameMs / 1000.0f; }
     GameOptions ToGameOptions() const;
