@@ -144,6 +144,16 @@ TEST_F(GameWalk, IntroReachesTheMainMenu) {
         Script("seconds 0.5\n");
     ASSERT_EQ(game->engine().ActiveScene(), 3);
     Script("seconds 1\n");
+    Shot("walk_menu_after_intro");
+}
+
+TEST_F(GameWalk, MainMenuShowsItsCounters) {
+    if (const std::string missing = MissingScene({3}); !missing.empty())
+        GTEST_SKIP() << missing;
+    Script("scene 3\nseconds 1\n");
+    Shot("walk_menu_daily_reward"); // a new game opens on the daily reward
+    if (dk::GameObject* ok = game->engine().Find("EveryDayOkBt"))
+        Script("click " + ok->Name() + "\nseconds 1\n");
     Shot("walk_menu");
     // The menu's coin counter shows its amount.
     auto* coins = game->engine().FindObjectOfType<CoinText>();
