@@ -4,6 +4,7 @@
 #include "play/GoalCheckTop.h"
 #include "play/GoalInCheck.h"
 #include "play/GoalMotion.h"
+#include "play/MainTexture.h"
 #include "play/NetTexture.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -110,12 +111,17 @@ dk::GameObject* BuildCourt(dk::Engine& engine, int stageKind) {
                                      "Land");
     floor->transform().SetEulerAngles({-glm::degrees(angle), 0.0f, 0.0f});
     floor->GetComponent<dk::BoxCollider>()->material = {kFloorBounce, 0.6f};
+    if (stageKind >= 1 && stageKind <= 6) {
+        SetMainTexture(*floor, "170923/court" + std::to_string(stageKind));
+        floor->GetComponent<dk::MeshRenderer>()->color = glm::vec4(1.0f);
+    }
 
     // The rack's stop: a low lip in front of the rest line that the returning balls roll against.
     const float stopDepth = 0.6f;
     const float stopZ = kRackZ - kBallRadius - 0.5f * stopDepth;
-    AddBlock(engine, "RackStop", court, {0.0f, FloorTopAt(stopZ) + 0.2f, stopZ},
-             {2.0f * kCourtHalfWidth, 1.0f, stopDepth}, look.walls * 0.8f, "Land");
+    dk::GameObject* stop = AddBlock(engine, "RackStop", court, {0.0f, FloorTopAt(stopZ) + 0.2f, stopZ},
+                                    {2.0f * kCourtHalfWidth, 1.0f, stopDepth}, glm::vec4(1.0f), "Land");
+    SetMainTexture(*stop, "170923/rack");
 
     // Walls keep the balls on the court; they are no "Land", so a ball bouncing off one is still in flight.
     const float wallHeight = 14.0f;
@@ -166,8 +172,9 @@ Hoop BuildHoop(dk::Engine& engine) {
     hoop.rim->AddComponent<dk::AudioSource>()->SetClip(kRimClip);
 
     hoop.backBoard = AddBlock(engine, "BackBoard", hoop.rim, kBackBoardOffset, kBackBoardSize,
-                              {0.95f, 0.95f, 0.97f, 1.0f}, "BackBoard");
+                              glm::vec4(1.0f), "BackBoard");
     hoop.backBoard->GetComponent<dk::BoxCollider>()->material = {kBackBoardBounce, 0.5f};
+    SetMainTexture(*hoop.backBoard, "170923/backboard");
 
     hoop.net = engine.CreateObject("Net", hoop.rim);
     hoop.net->transform().localPosition = {0.0f, -kNetDrop, 0.0f};
