@@ -7,6 +7,12 @@
 
 #if defined(DUNKAVOR_HAS_DESKTOP)
 #include "app/desktop/Desktop.h"
+#include "app/desktop/DesktopGame.h"
+#include "app/autoplay/ScratchFolder.h"
+
+#include <chrono>
+#include <exception>
+#include <thread>
 #endif
 
 #include <iostream>
@@ -15,7 +21,33 @@
 
 namespace {
 constexpr float kDemoSeconds = 10.0f; // game time of a headless run without a script
+
+#if defined(DUNKAVOR_HAS_DESKTOP)
+// The autoplay bot in the window as a demo: fixed frames paced to real time, so it can be watched.
+// Like the headless bot it plays in a scratch folder unless --data-dir names one.
+int RunAutoplayInWindow(app::DesktopOptions options) {
+    autoplay::ScratchFolder scratch;
+    if (!options.dataDirGiven)
+        options.dataDir = scratch.Path() + "/data";
+    if (!options.cacheDirGiven)
+        options.cacheDir = scratch.Path() + "/cache";
+    try {
+        app::DesktopGame game(options);
+        const auto frameTime = std::chrono::duration<float>(options.FrameSeconds());
+        auto frame = [&game, frameTime](float seconds) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool open = game.Frame(seconds, false);
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime));
+            return open;
+        };
+        return app::RunAutoplay(options, game.engine(), frame, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return 1;
+    }
 }
+#endif
+} // namespace
 
 int main(int argc, char** argv) {
     app::DesktopOptions options;
@@ -30,6 +62,8 @@ int main(int argc, char** argv) {
     }
     if (!options.headless) {
 #if defined(DUNKAVOR_HAS_DESKTOP)
+        if (!options.autoplay.empty())
+            return RunAutoplayInWindow(options);
         return app::RunDesktop(options);
 #else
         std::cout << "window=not built (this build has no desktop front end); running headless\n";

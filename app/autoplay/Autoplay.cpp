@@ -1,16 +1,13 @@
 #include "app/autoplay/Autoplay.h"
 
-#include "app/autoplay/ChallengeBot.h"
-#include "app/core/GameSetup.h"
-#include "play/InGameButton.h"
+#include "app/autoplay/ChallengeSession.h"
+#include "app/autoplay/ScratchFolder.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/UiHitTest.h"
 #include "state/hDataManager.h"
 
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <ostream>
-#include <random>
 #include <string>
 
 namespace app {
@@ -19,58 +16,37 @@ namespace {
 
 constexpr double kGameSecondsPerRun = 60.0 * 60.0; // a run that lasts an hour of game time is stuck
 
-// A fresh folder under the system's temporary folder, removed when the run is over.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::error_code ec;
-        const auto base = std::filesystem::temp_directory_path(ec);
-        std::random_device entropy;
-        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
-            const auto candidate = base / ("dunkavor-autoplay-" + std::to_string(entropy()));
-            if (std::filesystem::create_directory(candidate, ec))
-                m_path = candidate.string();
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+// Versus matches need the versus court, which this build does not have yet.
+bool Available(const DesktopOptions& options, std::ostream& err) {
+    if (options.autoplay == "challenge")
+        return true;
+    err << "error: --autoplay " << options.autoplay << " is not available in this build\n";
+    return false;
+}
 
 void PrintLevel(std::ostream& out, const autoplay::LevelReport& r) {
     out << "run=" << r.run << " level=" << r.level << " score=" << r.score << " target=" << r.target
         << " goals=" << r.goals << " coins=" << r.coins << " result=" << (r.passed ? "passed" : "failed") << '\n';
 }
 
-int PlayChallenge(const DesktopOptions& options, GameOptions game, std::ostream& out, std::ostream& err) {
-    auto engine = CreateGameEngine(game);
-    engine->MakeCurrent();
-    dk::UiEventSystem::Install(*engine); // taps reach the buttons, as in the window
-    // Straight to the main menu: the opening scenes talk to the network, which a repeatable run must not.
-    if (!engine->HasScene(challenge::kMainMenuScene)) {
+int PlayChallenge(const DesktopOptions& options, autoplay::ChallengeSession& session, std::ostream& out,
+                  std::ostream& err) {
+    if (!session.HasMainMenu()) {
         err << "error: the game has no main menu\n";
         return 1;
     }
-    engine->LoadScene(challenge::kMainMenuScene);
-
-    autoplay::ChallengeBot bot(options.autoplayStage, options.seed);
-    const float frame = options.FrameSeconds();
+    dk::Engine* engine = &session.engine();
+    autoplay::ChallengeBot& bot = session.bot();
     int bestLevel = 0;
     int levelsPassed = 0;
     long long goals = 0;
     double runStart = 0.0;
     int runsSeen = 0;
     while (bot.RunsFinished() < options.autoplayRuns) {
-        bot.BeforeFrame(*engine);
-        engine->Frame(frame);
+        if (!session.Frame()) {
+            out << "window=closed\n";
+            break;
+        }
         for (const autoplay::LevelReport& report : bot.TakeReports()) {
             PrintLevel(out, report);
             bestLevel = std::max(bestLevel, report.level);
@@ -107,8 +83,10 @@ int PlayChallenge(const DesktopOptions& options, GameOptions game, std::ostream&
 } // namespace
 
 int RunAutoplay(const DesktopOptions& options, std::ostream& out, std::ostream& err) {
+    if (!Available(options, err))
+        return 1;
     GameOptions game = options.ToGameOptions();
-    ScratchFolder scratch;
+    autoplay::ScratchFolder scratch;
     if (!options.dataDirGiven || !options.cacheDirGiven) {
         if (scratch.Path().empty()) {
             err << "error: cannot make a temporary folder for the autoplay's save\n";
@@ -119,10 +97,16 @@ int RunAutoplay(const DesktopOptions& options, std::ostream& out, std::ostream& 
         if (!options.cacheDirGiven)
             game.cacheDir = scratch.Path() + "/cache";
     }
-    if (options.autoplay == "challenge")
-        return PlayChallenge(options, game, out, err);
-    err << "error: --autoplay " << options.autoplay << " is not available in this build\n";
-    return 1;
+    autoplay::ChallengeSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
+    return PlayChallenge(options, session, out, err);
+}
+
+int RunAutoplay(const DesktopOptions& options, dk::Engine& engine, const std::function<bool(float)>& frame,
+                std::ostream& out, std::ostream& err) {
+    if (!Available(options, err))
+        return 1;
+    autoplay::ChallengeSession session(engine, frame, options.autoplayStage, options.seed, options.FrameSeconds());
+    return PlayChallenge(options, session, out, err);
 }
 
 } // namespace app

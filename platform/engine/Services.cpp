@@ -18,6 +18,8 @@ void Mailbox::Post(std::function<void()> work) {
 }
 
 void Mailbox::Drain() {
+    if (Pending() == 0)
+        return; // an empty deque still allocates: skip it in the frames with no mail
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

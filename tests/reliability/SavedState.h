@@ -1,0 +1,32 @@
+#pragma once
+
+// The save file of a data folder, read the way the next start reads it.
+
+#include "state/SaveFile.h"
+#include "state/hDataManager.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace reliability {
+
+struct SavedState {
+    bool present = false;
+    SaveFileReport report;
+    std::unique_ptr<hDataManager> record = std::make_unique<hDataManager>();
+    // Every lasting field as the save file writes it; equal texts mean equal lasting state.
+    std::string Canonical() const { return SaveFile::Compose("", *record); }
+};
+
+inline SavedState ReadSaved(const std::string& dataDir) {
+    SavedState saved;
+    std::ifstream in(dataDir + SaveFile::kFileName, std::ios::binary);
+    saved.present = static_cast<bool>(in);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    saved.report = SaveFile::Read(bytes, *saved.record);
+    return saved;
+}
+
+} // namespace reliability
