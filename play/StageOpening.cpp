@@ -40,8 +40,6 @@ dk::GameObject* AddStartBlockPad(dk::Engine& engine) {
 }
 
 void AddStageOpening(dk::Engine& engine) {
-    dk::GameObject* music = engine.CreateObject("IngameBgm");
-    music->AddComponent<dk::AudioSource>();
-    music->AddComponent<IngameBgm>();
+    // The stage music "IngameBgm" comes with the stage set-up that the match controller creates.
     AddStartBlockPad(engine);
 }

@@ -5,8 +5,8 @@ class Engine;
 class GameObject;
 } // namespace dk
 
-// The opening of a single-player level, as scene data: the stage music object "IngameBgm" and the
-// blocking pad "StartBlockPad" standing in front of the hoop. Call it while the scene is built.
+// The opening of a single-player level, as scene data: the blocking pad "StartBlockPad" standing in
+// front of the hoop (the stage music comes with the stage set-up). Call it while the scene is built.
 void AddStageOpening(dk::Engine& engine);
 
 // The pad alone, hinged at its lower edge in front of the hoop and standing upright; its hinge

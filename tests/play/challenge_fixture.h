@@ -55,7 +55,9 @@ inline void FirstLevel(hDataManager& data) {
 
 class Level {
 public:
-    explicit Level(const std::function<void(hDataManager&)>& setUp = FirstLevel) {
+    // With `ads`, the fake SDK fills every load at once and the ad manager is initialised before the
+    // level, so the banners exist and an interstitial is ready.
+    explicit Level(const std::function<void(hDataManager&)>& setUp = FirstLevel, bool withAds = false) {
         app::GameOptions options;
         options.dataDir = folder.Path() + "/data";
         options.cacheDir = folder.Path() + "/cache";
@@ -69,6 +71,10 @@ public:
         FirstLevel(Data());
         if (setUp)
             setUp(Data());
+        if (withAds) {
+            ads->autoAnswer = dk::FakeAdSdk::LoadAnswer::Filled();
+            PelvarManager::Instance()->InitPelvar();
+        }
         engine->LoadScene(kInGame);
         Frames(2); // the load, then everyone's first frame
         Host().TakeNewMessages();
@@ -127,6 +133,15 @@ public:
         const dk::Image* image = object ? object->GetComponent<dk::Image>() : nullptr;
         return image ? image->SpritePath() : "<no image>";
     }
+
+    // Runs frames until the scene has been loaded once more (at most `limit` frames).
+    bool FramesUntilSceneLoad(int limit = 120) {
+        const long long before = SceneLoads();
+        return FramesUntil([this, before] { return SceneLoads() > before; }, limit);
+    }
+    dk::FakeAdSdk::Banner* TopBanner() const { return ads->LastBanner(PelvarManager::PELVAR_BANNER_UNIT_ID); }
+    dk::FakeAdSdk::Banner* MiddleBanner() const { return ads->LastBanner(PelvarManager::PELVAR_MIDDLE_UNIT_ID); }
+    dk::FakeAdSdk::FullScreen* Interstitial() const { return ads->LastAd(dk::FakeAdSdk::Format::Interstitial); }
 
     InGameButton* Controller() const { return engine->FindObjectOfType<InGameButton>(); }
     GoalInCheck* Goal() const { return engine->FindObjectOfType<GoalInCheck>(); }
