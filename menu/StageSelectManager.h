@@ -157,6 +157,19 @@ public:
     void ReviewPopupNo();
     void SoundOnOff();
 
+    // --- versus (StageSelectManager_Versus.cpp) ----------------------------------------------------
+    void MultiWindowSwapBt();
+    void SlideMultiPlay();
+    void Multi_1_Stage();
+    void Multi_2_Stage();
+    void Multi_3_Stage();
+    void Multi_4_Stage();
+    void Multi_5_Stage();
+    void Multi_6_Stage();
+    void MultiAIModeStart();
+    void MultiCancelBt();
+    void WaitingRoomShow(const std::string& str); // str is ignored
+
 private:
     // --- stage select ------------------------------------------------------------------------------
     void ShowStagePopup(int stageKind);
@@ -186,6 +199,9 @@ private:
     // Runs a versus entry of this controller (MultiCancelBt, MultiRestartCheck) through the operation
     // registry: the entries are registered with the versus tab, and without it there is nothing to run.
     void VersusEntry(const char* operation);
+    void MultiRestartCheck();
+    void MultiStageEnter(int stageKind);
+    friend void RegisterStageSelectVersusOperations(dk::OperationRegistry& registry);
 
     // Plays a clip on the controller's audio source while sound is on.
     void Play(const Clip& clip);

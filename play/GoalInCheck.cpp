@@ -8,6 +8,8 @@
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 
+#include <string>
+
 void GoalInCheck::Created() {
     Score = hDataManager::getInstance()->iSaveScore; // carried over from the run's earlier levels
     const dk::OperationRegistry& ops = engine().operations();
@@ -50,6 +52,9 @@ void GoalInCheck::AddScore(int addScore) {
         // is; its own scoreboard shows the goal pictures there.
         if (!engine().operations().FindActive(engine(), "EnemyScoreView_m"))
             RaiseStageBest(); // reaches the save file with the next save
+        else if (MultiScoreboard)
+            engine().operations().CallOnObject(MultiScoreboard->gameObject(), "ScoreBoardGoal_Multi",
+                                               std::to_string(addScore));
     }
 
     hNetworkMessage::getInstance()->JniMessage(MSG_GOALIN, addScore, 0);

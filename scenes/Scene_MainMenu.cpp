@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/MainMenuLayout.h"
+#include "scenes/VersusTab.h"
 #include "services/RewardADBt_Main.h"
 #include "state/hDataManager.h"
 #include "text/LocalisedPicture.h"
@@ -84,7 +85,7 @@ void BuildSceneMainMenu(dk::Engine& engine) {
     parts.sideMenus = Layer(parts.canvas, "SideMenus");
     parts.popups = Layer(parts.canvas, "Popups");
     BuildMainMenuStageTab(parts);
-    // The versus tab and its waiting panel: BuildVersusTab(parts) of the versus builder goes here.
+    BuildVersusTab(parts); // the versus tab and its waiting panel
     BuildMainMenuShop(parts);
     BuildMainMenuGifts(parts);
     BuildMainMenuShell(parts); // the side menus, and the review and quit popups over everything

@@ -7,8 +7,10 @@
 #include "play/ShootingOperations.h"
 #include "scenes/Scene_InGame.h"
 #include "scenes/Scene_MainMenu.h"
+#include "scenes/Scene_Multi.h"
 #include "services/AdSoundOperations.h"
 #include "state/game_state.h"
+#include "versus/VersusOperations.h"
 #include "versus/hNetworkMessage.h"
 
 namespace app {
@@ -22,6 +24,7 @@ void RegisterGameOperations(dk::OperationRegistry& registry) {
     RegisterChallengeOperations(registry);
     RegisterAdSoundOperations(registry);
     RegisterMenuOperations(registry);
+    RegisterVersusOperations(registry);
     (void)registry;
 }
 
@@ -29,6 +32,7 @@ void RegisterGameScenes(dk::Engine& engine) {
     // One line per scene builder and template set.
     scenes::RegisterSceneInGame(engine);
     scenes::RegisterSceneMainMenu(engine);
+    scenes::RegisterSceneMulti(engine);
     (void)engine;
 }
 

@@ -40,6 +40,11 @@ public:
         Put<T>(type, name, ArgKind::Text, [fn](T& t, const std::string& a) { (t.*fn)(a); });
     }
 
+    // Makes a type known by name without operations, so that FindActive finds its behaviours.
+    template <class T> void AddType(const std::string& type) {
+        m_types[type].isType = [](Behaviour& b) { return dynamic_cast<T*>(&b) != nullptr; };
+    }
+
     // Checks that an argument text suits the operation's kind ("" for None; an integer; true/false/1/0).
     static bool ArgumentFits(ArgKind kind, const std::string& arg);
 

@@ -1,0 +1,5 @@
+#include "versus/OppIcon.h"
+
+#include "platform/engine/GameObject.h"
+
+void OppIcon::FirstFrame() { gameObject().SetActive(false); }
