@@ -1,9 +1,16 @@
 #include "platform/image/ImageDecoder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
+// Zeroed allocations: a JPEG scan that names a Huffman table the file never defined then finds no
+// code and fails, instead of reading through uninitialised tables.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
@@ -13,8 +20,62 @@
 
 namespace dk {
 
+namespace {
+
+// stb_image trusts the code counts of a JPEG's Huffman tables: a table of more than 256 codes writes
+// past the end of its arrays. Walks the JPEG's segments (skipping the coded data after each scan
+// header) and says false when a table holds more; anything else is left to the decoder.
+// The decoder takes a file for a JPEG when its first marker, after any 0xFF fill bytes, is the start
+// of image; it reads bytes past the end as zeros, and so does this walk.
+bool JpegHuffmanTablesFit(const uint8_t* b, size_t n) {
+    constexpr uint8_t kDht = 0xC4, kSos = 0xDA, kEoi = 0xD9;
+    auto standalone = [](uint8_t m) { return m == 0x01 || (m >= 0xD0 && m <= 0xD7); };
+    auto at = [b, n](size_t i) -> size_t { return i < n ? b[i] : 0; };
+    size_t pos = 0;
+    while (pos < n && b[pos] == 0xFF)
+        ++pos;
+    if (pos == 0 || pos >= n || b[pos] != 0xD8)
+        return true; // not a JPEG
+    ++pos;
+    while (pos + 1 < n) {
+        if (b[pos] != 0xFF) {
+            ++pos;
+            continue;
+        }
+        const uint8_t marker = b[pos + 1];
+        if (marker == 0xFF || marker == 0x00 || standalone(marker)) {
+            ++pos; // fill byte, stuffed zero or restart marker
+            continue;
+        }
+        if (marker == kEoi || pos + 3 >= n)
+            return true;
+        const size_t length = (static_cast<size_t>(b[pos + 2]) << 8) | b[pos + 3];
+        const size_t end = std::min(n, pos + 2 + length);
+        if (marker == kDht) {
+            const size_t tablesEnd = pos + 2 + length;
+            for (size_t p = pos + 4; p < tablesEnd && p < n;) {
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16; ++i)
+                    codes += at(p + i);
+                if (codes > 256)
+                    return false;
+                p += 17 + codes;
+            }
+        }
+        pos = std::max(end, pos + 2);
+        if (marker == kSos) // coded data runs to the next marker that is not a restart or a stuffed zero
+            while (pos + 1 < n && !(b[pos] == 0xFF && b[pos + 1] != 0x00 && !standalone(b[pos + 1])))
+                ++pos;
+    }
+    return true;
+}
+
+} // namespace
+
 bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out) {
     if (!bytes || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    if (!JpegHuffmanTablesFit(bytes, size))
         return false;
     int w = 0;
     int h = 0;

@@ -20,6 +20,15 @@ struct SavedState {
     std::string Canonical() const { return SaveFile::Compose("", *record); }
 };
 
+// A composed save without its save generation, which every load moves on by one.
+inline std::string WithoutGeneration(std::string composed) {
+    const size_t start = composed.find("<saveCount>");
+    const size_t end = composed.find("</saveCount>");
+    if (start != std::string::npos && end != std::string::npos && end > start)
+        composed.erase(start, end - start);
+    return composed;
+}
+
 inline SavedState ReadSaved(const std::string& dataDir) {
     SavedState saved;
     std::ifstream in(dataDir + SaveFile::kFileName, std::ios::binary);

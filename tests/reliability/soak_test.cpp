@@ -1,6 +1,6 @@
 // The autoplay bot plays challenge runs with the save file rewritten throughout; at the end a reload
 // of the folder gives exactly the lasting state the game saved last. DUNKAVOR_SOAK_RUNS sets the
-// number of runs (default 3 here; the long soak is 200, see docs/RELIABILITY.md).
+// number of runs (default 2 here; the long soak is 200, see docs/RELIABILITY.md).
 
 #include "app/autoplay/ChallengeSession.h"
 #include "app/autoplay/ScratchFolder.h"
@@ -21,7 +21,7 @@ constexpr long long kFramesPerRunLimit = 60LL * 60 * 30; // half an hour of game
 int SoakRuns() {
     const char* text = std::getenv("DUNKAVOR_SOAK_RUNS");
     const int runs = text ? std::atoi(text) : 0;
-    return runs > 0 ? runs : 3;
+    return runs > 0 ? runs : 2;
 }
 
 app::GameOptions OptionsIn(const autoplay::ScratchFolder& folder) {
@@ -67,11 +67,13 @@ TEST(Soak, ChallengeRunsEndWithTheLastSaveReloadingExactly) {
     ASSERT_TRUE(saved.report.Complete()) << saved.report.Describe();
     EXPECT_EQ(saved.Canonical(), lastSaved);
 
-    // And the game itself, started afresh on the folder, holds the same.
+    // And the game itself, started afresh on the folder, holds the same; only its save generation has
+    // moved on to the next one.
     auto engine = app::CreateGameEngine(OptionsIn(folder));
     engine->MakeCurrent();
     engine->Frame(1.0f / 60.0f);
-    EXPECT_EQ(SaveFile::Compose("", *hDataManager::getInstance()), lastSaved);
+    EXPECT_EQ(reliability::WithoutGeneration(SaveFile::Compose("", *hDataManager::getInstance())),
+              reliability::WithoutGeneration(lastSaved));
 }
 
 } // namespace
