@@ -78,7 +78,8 @@ TEST_P(ChallengeScenario, Plays) {
             continue;
         if (line.rfind("expect ", 0) == 0) {
             const std::string wanted = Trimmed(line.substr(7));
-            EXPECT_NE(std::find(lastOutput.begin(), lastOutput.end(), wanted), lastOutput.end())
+            const bool found = std::find(lastOutput.begin(), lastOutput.end(), wanted) != lastOutput.end();
+            EXPECT_TRUE(found)
                 << file.filename().string() << ":" << lineNumber << ": wanted \"" << wanted << "\", got\n"
                 << ::testing::PrintToString(lastOutput);
             continue;
