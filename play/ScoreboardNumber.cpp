@@ -17,7 +17,8 @@ void ScoreboardNumber::EveryFrame() {
     const dk::Image* picture = gameObject().GetComponentInParent<dk::Image>();
     if (!text || !picture)
         return;
-    if (picture->SpritePath() == OwnPicture()) {
+    // The path is compared in place: this runs every frame and must not allocate.
+    if (picture->sprite && picture->sprite->path == OwnPicture()) {
         if (text->color.a < 1.0f)
             text->color = glm::vec4(1.0f);
     } else if (text->color.a >= kShownAlpha) {
