@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libglm-dev libbullet-dev libpugixml-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libstb-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-core fonts-noto-cjk
   clang libclang-rt-14-dev

@@ -2,8 +2,7 @@
 
 // Build indices of the game's scenes. The values are stored and passed between
 // scenes (LoadScene takes them), so they never change.
-enum SCENENUM
-{
+enum SCENENUM {
     Scene_Intro = 0,
     Scene_Agree = 1,
     Scene_MoreGames = 2,

@@ -5,10 +5,13 @@
 #include "platform/ui/UiOperations.h"
 #include "play/ChallengeOperations.h"
 #include "play/ShootingOperations.h"
+#include "scenes/Scene_Gdpr.h"
 #include "scenes/Scene_InGame.h"
+#include "scenes/Scene_Intro.h"
 #include "scenes/Scene_MainMenu.h"
 #include "scenes/Scene_Multi.h"
 #include "services/AdSoundOperations.h"
+#include "services/StartupOperations.h"
 #include "state/game_state.h"
 #include "versus/VersusOperations.h"
 #include "versus/hNetworkMessage.h"
@@ -23,6 +26,7 @@ void RegisterGameOperations(dk::OperationRegistry& registry) {
     RegisterShootingOperations(registry);
     RegisterChallengeOperations(registry);
     RegisterAdSoundOperations(registry);
+    RegisterStartupOperations(registry);
     RegisterMenuOperations(registry);
     RegisterVersusOperations(registry);
     (void)registry;
@@ -30,7 +34,9 @@ void RegisterGameOperations(dk::OperationRegistry& registry) {
 
 void RegisterGameScenes(dk::Engine& engine) {
     // One line per scene builder and template set.
+    scenes::RegisterSceneIntro(engine);
     scenes::RegisterSceneInGame(engine);
+    scenes::RegisterSceneGdpr(engine);
     scenes::RegisterSceneMainMenu(engine);
     scenes::RegisterSceneMulti(engine);
     (void)engine;

@@ -58,12 +58,14 @@ class ConsentSdk {
 public:
     using Dismissed = std::function<void(std::optional<ConsentError>)>;
     // Exactly one of form and error is set.
-    using FormLoaded = std::function<void(std::shared_ptr<ConsentForm> form, std::optional<ConsentError> error)>;
+    using FormLoaded =
+        std::function<void(std::shared_ptr<ConsentForm> form, std::optional<ConsentError> error)>;
 
     virtual ~ConsentSdk() = default;
 
     // Asks for fresh consent information; exactly one of the two callbacks runs.
-    virtual void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, std::function<void()> onUpdated,
+    virtual void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
+                                          std::function<void()> onUpdated,
                                           std::function<void(const ConsentError&)> onFailed) = 0;
     // The status as of the last successful update (Unknown before the first).
     virtual ConsentStatus GetConsentStatus() const = 0;

@@ -37,7 +37,7 @@ struct DesktopConsentState : std::enable_shared_from_this<DesktopConsentState> {
 
     Engine& engine;
     ConsentStatus status = ConsentStatus::Unknown;
-    GameObject* form = nullptr;           // the form on screen
+    GameObject* form = nullptr;            // the form on screen
     ConsentSdk::Dismissed onFormDismissed; // of the form on screen
 
     // Runs work in the next frame, while the SDK lives.
@@ -50,16 +50,19 @@ struct DesktopConsentState : std::enable_shared_from_this<DesktopConsentState> {
 
     ConsentStatus ConfiguredStatus(const std::optional<ConsentDebugSettings>& debug) const {
         ConsentStatus configured = ConsentStatus::NotRequired;
-        const std::string text = engine.settings().GetString(DesktopConsentSdk::kStatusSetting, "not required");
+        const std::string text =
+            engine.settings().GetString(DesktopConsentSdk::kStatusSetting, "not required");
         if (!ParseConsentStatus(text, configured)) {
-            engine.log().Write("DesktopConsentSdk: unknown status setting \"" + text + "\", consent not required");
+            engine.log().Write("DesktopConsentSdk: unknown status setting \"" + text +
+                               "\", consent not required");
             configured = ConsentStatus::NotRequired;
         }
         if (debug && debug->geography == ConsentDebugSettings::Geography::Eea)
             configured = ConsentStatus::Required;
         if (debug && debug->geography == ConsentDebugSettings::Geography::NotEea)
             configured = ConsentStatus::NotRequired;
-        if (configured == ConsentStatus::Required && engine.settings().HasKey(DesktopConsentSdk::kAnswerSetting))
+        if (configured == ConsentStatus::Required &&
+            engine.settings().HasKey(DesktopConsentSdk::kAnswerSetting))
             configured = ConsentStatus::Obtained;
         return configured;
     }
@@ -100,14 +103,17 @@ struct DesktopConsentState : std::enable_shared_from_this<DesktopConsentState> {
         GameObject* panel =
             &CreateImage(form, "ConsentFormPanel", "UI/etc/gdpr_panel", At({0.0f, 0.0f}, {640.0f, 900.0f}))
                  ->gameObject();
-        Text* title = CreateText(panel, "ConsentFormTitle", kFormTitle, 40, At({0.0f, 395.0f}, {560.0f, 60.0f}));
+        Text* title =
+            CreateText(panel, "ConsentFormTitle", kFormTitle, 40, At({0.0f, 395.0f}, {560.0f, 60.0f}));
         title->alignment = TextAnchor::MiddleCenter;
         title->fontStyle = Text::FontStyle::Bold;
-        Text* body = CreateText(panel, "ConsentFormText", kFormText, 28, At({0.0f, -80.0f}, {540.0f, 440.0f}));
+        Text* body =
+            CreateText(panel, "ConsentFormText", kFormText, 28, At({0.0f, -80.0f}, {540.0f, 440.0f}));
         body->alignment = TextAnchor::UpperLeft;
         std::weak_ptr<DesktopConsentState> weak = weak_from_this();
-        for (auto [name, picture, x, agree] : {std::tuple{"ConsentFormAgree", "UI/etc/bt_yes", -130.0f, true},
-                                               std::tuple{"ConsentFormDecline", "UI/etc/bt_no", 130.0f, false}}) {
+        for (auto [name, picture, x, agree] :
+             {std::tuple{"ConsentFormAgree", "UI/etc/bt_yes", -130.0f, true},
+              std::tuple{"ConsentFormDecline", "UI/etc/bt_no", 130.0f, false}}) {
             Button* button = CreateButton(panel, name, picture, At({x, -370.0f}, {220.0f, 100.0f}));
             button->AddListener([weak, agree = agree] {
                 if (auto state = weak.lock())
@@ -141,7 +147,8 @@ private:
 
 } // namespace
 
-DesktopConsentSdk::DesktopConsentSdk(Engine& engine) : m_state(std::make_shared<DesktopConsentState>(engine)) {}
+DesktopConsentSdk::DesktopConsentSdk(Engine& engine)
+    : m_state(std::make_shared<DesktopConsentState>(engine)) {}
 
 DesktopConsentSdk::~DesktopConsentSdk() = default;
 
@@ -157,7 +164,9 @@ void DesktopConsentSdk::RequestConsentInfoUpdate(const ConsentRequestParameters&
     });
 }
 
-ConsentStatus DesktopConsentSdk::GetConsentStatus() const { return m_state->status; }
+ConsentStatus DesktopConsentSdk::GetConsentStatus() const {
+    return m_state->status;
+}
 
 bool DesktopConsentSdk::CanRequestAds() const {
     return m_state->status == ConsentStatus::NotRequired || m_state->status == ConsentStatus::Obtained;
@@ -187,8 +196,12 @@ void DesktopConsentSdk::Reset() {
     m_state->status = ConsentStatus::Unknown;
 }
 
-void DesktopConsentSdk::Answer(bool agree) { m_state->Answer(agree); }
+void DesktopConsentSdk::Answer(bool agree) {
+    m_state->Answer(agree);
+}
 
-bool DesktopConsentSdk::FormShown() const { return m_state->form != nullptr; }
+bool DesktopConsentSdk::FormShown() const {
+    return m_state->form != nullptr;
+}
 
 } // namespace dk

@@ -26,6 +26,8 @@ struct WaitUnscaledSeconds {
 struct WaitFrames {
     int frames;
 };
+// Hazard (GCC 12): a lambda that captures a local by copy inside `co_await WaitUntil{...}` frees that
+// local. Name the wait first: `WaitUntil done{[r] {...}}; co_await std::move(done);`.
 struct WaitUntil {
     std::function<bool()> condition;
 };

@@ -3,8 +3,10 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <curl/curl.h>
 #include <mutex>
+#include <string_view>
 
 namespace dk {
 
@@ -17,6 +19,18 @@ constexpr long kMaxRedirects = 5;
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasWebScheme(const std::string& url) {
+    auto startsWith = [&url](std::string_view scheme) {
+        if (url.size() < scheme.size())
+            return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i])
+                return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
 }
 
 } // namespace
@@ -83,7 +97,8 @@ struct WebClient::Impl : std::enable_shared_from_this<WebClient::Impl> {
     }
 
     void Complete(CURL* easy, CURLcode result) {
-        auto it = std::find_if(transfers.begin(), transfers.end(), [easy](auto& t) { return t->easy == easy; });
+        auto it =
+            std::find_if(transfers.begin(), transfers.end(), [easy](auto& t) { return t->easy == easy; });
         if (it == transfers.end())
             return;
         Transfer& transfer = **it;
@@ -146,7 +161,8 @@ std::shared_ptr<WebRequest> WebClient::Get(const std::string& url, const WebRequ
 
 std::shared_ptr<WebRequest> WebClient::PostForm(const std::string& url, const FormFields& fields,
                                                 const WebRequestOptions& options) {
-    return Start(std::make_shared<WebRequest>(WebRequest::Method::PostForm, url), EncodeForm(fields), options);
+    return Start(std::make_shared<WebRequest>(WebRequest::Method::PostForm, url), EncodeForm(fields),
+                 options);
 }
 
 std::shared_ptr<WebRequest> WebClient::Start(std::shared_ptr<WebRequest> request, const std::string& body,
@@ -159,6 +175,8 @@ std::shared_ptr<WebRequest> WebClient::Start(std::shared_ptr<WebRequest> request
     };
     if (!impl.multi)
         return fail("the web client could not start");
+    if (!HasWebScheme(request->url())) // curl would guess a scheme for "host/path"; we fetch nothing unnamed
+        return fail("not an http or https address: \"" + request->url() + "\"");
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
     if (!transfer->easy)
@@ -194,9 +212,13 @@ std::shared_ptr<WebRequest> WebClient::Start(std::shared_ptr<WebRequest> request
     return request;
 }
 
-void WebClient::Poll() { m_impl->Poll(); }
+void WebClient::Poll() {
+    m_impl->Poll();
+}
 
-size_t WebClient::InFlight() const { return m_impl->transfers.size() + m_impl->failedAtStart.size(); }
+size_t WebClient::InFlight() const {
+    return m_impl->transfers.size() + m_impl->failedAtStart.size();
+}
 
 std::string WebClient::EncodeForm(const FormFields& fields) {
     GlobalInit();

@@ -55,9 +55,9 @@ private:
 
 // Asynchronous GET and form POST over libcurl's multi interface. Transfers advance without blocking
 // in Poll, which the client schedules on its own through the engine's mailbox once per frame while any
-// request is in flight; so requests finish at the start of a frame, on the game thread. Only http and
-// https addresses are fetched (redirects included); https certificates are verified unless a request's
-// options say otherwise.
+// request is in flight; so requests finish at the start of a frame, on the game thread. Only addresses
+// that begin with http:// or https:// are fetched (redirects included; anything else fails without a
+// connection); https certificates are verified unless a request's options say otherwise.
 class WebClient {
 public:
     explicit WebClient(Mailbox& mailbox);

@@ -1,0 +1,122 @@
+#pragma once
+
+// The real game engine over a temporary data folder for the start-up, consent and web tests: fixed
+// frames of 1/60 s (or frames paced by the real clock, for web answers), console lines, the scenes
+// the engine has been in, and a restart that keeps the folder.
+
+#include "app/core/Console.h"
+#include "app/core/GameSetup.h"
+#include "platform/engine/Engine.h"
+#include "state/hDataManager.h"
+#include "tests/engine/EngineTestSupport.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace startuptest {
+
+inline constexpr float kFrame = 1.0f / 60.0f; // seconds
+inline constexpr int kEmptyScene = 99;        // a build index free for a test's own scene
+
+class World {
+public:
+    // setUp runs on every new engine before its first frame (fakes, kits, SDKs).
+    explicit World(std::function<void(dk::Engine&)> setUp = nullptr) : m_setUp(std::move(setUp)) { Start(); }
+
+    // Ends the app and starts it again on the same data folder.
+    void Restart() {
+        engine.reset();
+        Start();
+    }
+
+    dk::Engine& Engine() {
+        engine->MakeCurrent();
+        return *engine;
+    }
+    hDataManager& Data() {
+        engine->MakeCurrent();
+        return *hDataManager::getInstance();
+    }
+    void Frames(int count) {
+        engine->MakeCurrent();
+        for (int i = 0; i < count; ++i)
+            engine->Frame(kFrame);
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Frames of 1/60 s, paced so that game time keeps up with the real clock, until done holds or
+    // limit seconds of real time have passed. Returns done().
+    bool RealTimeUntil(const std::function<bool()>& done, double limit = 5.0) {
+        engine->MakeCurrent();
+        const auto start = std::chrono::steady_clock::now();
+        double gameSeconds = 0.0;
+        while (!done()) {
+            const double real =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (real > limit)
+                return done();
+            if (gameSeconds < real) {
+                engine->Frame(kFrame);
+                gameSeconds += kFrame;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        return true;
+    }
+
+    // Runs console lines (one command a line); returns what they printed, one entry a line, and
+    // "error: ..." lines for failures.
+    std::vector<std::string> Console(const std::string& lines) {
+        engine->MakeCurrent();
+        std::ostringstream out, err;
+        app::ConsoleRun run{*engine, out, kFrame};
+        std::istringstream script(lines);
+        app::RunScript(run, script, err, app::MakeCommandTable());
+        std::vector<std::string> printed;
+        std::istringstream all(out.str() + err.str());
+        for (std::string line; std::getline(all, line);)
+            printed.push_back(line);
+        return printed;
+    }
+
+    // Build indices the engine has shown since the start (or the last ClearScenes), without repeats.
+    const std::vector<int>& Scenes() const { return m_scenes; }
+    void ClearScenes() { m_scenes.clear(); }
+
+    int LogLinesWith(const std::string& fragment) const {
+        int count = 0;
+        for (const std::string& line : engine->log().Lines())
+            count += line.find(fragment) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    enginetest::TempFolder folder;
+    std::unique_ptr<dk::Engine> engine;
+
+private:
+    void Start() {
+        app::GameOptions options;
+        options.dataDir = folder.Path() + "/data";
+        options.cacheDir = folder.Path() + "/cache";
+        engine = app::CreateGameEngine(options);
+        engine->MakeCurrent();
+        m_scenes.clear();
+        engine->afterFrame = [this] {
+            const int scene = engine->ActiveScene();
+            if (scene >= 0 && (m_scenes.empty() || m_scenes.back() != scene))
+                m_scenes.push_back(scene);
+        };
+        if (m_setUp)
+            m_setUp(*engine);
+    }
+
+    std::function<void(dk::Engine&)> m_setUp;
+    std::vector<int> m_scenes;
+};
+
+} // namespace startuptest
