@@ -1,10 +1,10 @@
 #include "menu/SideSlide.h"
 
-#include "menu/MenuConsent.h"
 #include "menu/MenuUi.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/KessaManager.h"
 #include "state/hDataManager.h"
 
 using menu_ui::SetShown;
@@ -83,5 +83,5 @@ void OptionSlide::Appearing() {
     const bool youtube = hDataManager::getInstance()->bIsYoutube;
     SetShown(SlideYoutubeBt, youtube);
     SetShown(SlideFacebookBt, !youtube);
-    SetShown(SlideGdprBt, menu_consent::IsEU());
+    SetShown(SlideGdprBt, KessaManager::Instance()->isEU);
 }

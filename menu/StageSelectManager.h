@@ -196,9 +196,6 @@ private:
     Clip MenuMusic() const;
 
     // --- versus ------------------------------------------------------------------------------------
-    // Runs a versus entry of this controller (MultiCancelBt, MultiRestartCheck) through the operation
-    // registry: the entries are registered with the versus tab, and without it there is nothing to run.
-    void VersusEntry(const char* operation);
     void MultiRestartCheck();
     void MultiStageEnter(int stageKind);
     friend void RegisterStageSelectVersusOperations(dk::OperationRegistry& registry);

@@ -1,7 +1,6 @@
 // The menu shell: what every menu start does, the back key, the quit and review popups, the side
 // menus, the buttons that hand over to the host, more games, consent and the sound switch.
 
-#include "menu/MenuConsent.h"
 #include "menu/MenuTables.h"
 #include "menu/MenuUi.h"
 #include "menu/RewardGiftpanel.h"
@@ -12,6 +11,7 @@
 #include "platform/kit/ServiceKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "services/KessaManager.h"
 #include "services/PelvarManager.h"
 #include "services/SoundSwitch.h"
 #include "state/hDataManager.h"
@@ -106,7 +106,7 @@ void StageSelectManager::ReviewPromptOrRestart() {
     if (ReviewDue(data.iReviewCount))
         SetShown(_ReviewPanel, true);
     else
-        VersusEntry("MultiRestartCheck");
+        MultiRestartCheck();
 }
 
 void StageSelectManager::ShowDailyPopupWhenDue() {
@@ -150,7 +150,7 @@ bool StageSelectManager::CloseOpenPanels(CloseSet set) {
         {_QuitPopupPanel, &StageSelectManager::QuitPopupNo, true, true, true},
         {_GoogleSlidePanel, &StageSelectManager::GoogleSlideDisAppear, true, true, true},
         {_OptionSlidePanel, &StageSelectManager::OptionSlideDisAppear, true, false, true},
-        {_MultiWaitingPanel, nullptr, true, true, true}, // the versus cancel
+        {_MultiWaitingPanel, &StageSelectManager::MultiCancelBt, true, true, true}, // cancels the search
         {ChallengePopupPanel, &StageSelectManager::CloseChallengePopup, true, true, true},
         {_ReviewPanel, &StageSelectManager::ReviewPopupNo, true, true, true},
         {_GoShopPanel, &StageSelectManager::GoShopNoBt, false, true, true},
@@ -165,17 +165,9 @@ bool StageSelectManager::CloseOpenPanels(CloseSet set) {
         if (!inSet || !IsShown(row.panel))
             continue;
         closed = true;
-        if (row.close)
-            (this->*row.close)();
-        else
-            VersusEntry("MultiCancelBt");
+        (this->*row.close)();
     }
     return closed;
-}
-
-void StageSelectManager::VersusEntry(const char* operation) {
-    if (const auto* entry = engine().operations().Find("StageSelectManager", operation))
-        entry->invoke(*this, "");
 }
 
 // --- quit and review popups -----------------------------------------------------------------------
@@ -279,7 +271,7 @@ void StageSelectManager::MoreGameCall() {
 
 void StageSelectManager::GdprButton() {
     Play(buttonSound);
-    menu_consent::Show();
+    KessaManager::Instance()->Show();
 }
 
 void StageSelectManager::SoundOnOff() { sound::Toggle(_SoundOnOffImg, MenuMusic()); }

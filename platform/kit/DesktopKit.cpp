@@ -3,6 +3,7 @@
 #include "dunkavor/BuildSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/net/WebClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -48,6 +49,18 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
     return label;
 }
 
+// Looks at the request once a frame, on the game thread, and answers when it has finished.
+void AnswerWhenDone(Mailbox& mailbox, std::shared_ptr<WebRequest> request,
+                    std::function<void(const std::string&)> onResult) {
+    mailbox.Post([&mailbox, request = std::move(request), onResult = std::move(onResult)]() mutable {
+        if (!request->IsDone()) {
+            AnswerWhenDone(mailbox, std::move(request), std::move(onResult));
+            return;
+        }
+        onResult(request->Succeeded() ? request->text() : std::string("-1"));
+    });
+}
+
 std::string EnvironmentLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(name); value && *value)
@@ -57,7 +70,7 @@ std::string EnvironmentLocale() {
 
 } // namespace
 
-// Shared by the kit and the buttons of its screens (which hold it weakly).
+// What the kit keeps; its screens reach it through the engine's kit when they are built and clicked.
 struct DesktopKitState {
     DesktopKitState(Engine& e, DesktopKitSettings s) : engine(e), settings(std::move(s)) {}
 
@@ -84,11 +97,14 @@ DesktopKitSettings DesktopKitSettings::FromBuild() {
     return settings;
 }
 
-namespace {
+DesktopKitState* DesktopKit::StateOf(Engine& engine) {
+    auto* kit = dynamic_cast<DesktopKit*>(engine.Service<ServiceKit>());
+    return kit ? kit->m_state.get() : nullptr;
+}
 
 // The terms agreement: a panel with the title, the terms and the two buttons.
-void BuildAgreeScene(Engine& engine, const std::weak_ptr<DesktopKitState>& weak) {
-    auto state = weak.lock();
+void DesktopKit::BuildAgreeScene(Engine& engine) {
+    DesktopKitState* state = StateOf(engine);
     GameObject* canvas = &CreateCanvas(engine, "Canvas")->gameObject();
     CreateImage(canvas, "AgreeBackground", "UI/intro/bg", Stretched());
     GameObject* panel = &CreateImage(canvas, "AgreePanel", "UI/etc/agree_panel", At({0.0f, 40.0f}, {640.0f, 900.0f}))
@@ -97,11 +113,11 @@ void BuildAgreeScene(Engine& engine, const std::weak_ptr<DesktopKitState>& weak)
         Text::FontStyle::Bold;
     Text* terms = Label(panel, "AgreeText", kTermsText, 28, At({0.0f, 60.0f}, {540.0f, 520.0f}));
     terms->alignment = TextAnchor::UpperLeft;
-    for (auto [name, picture, x, accept] :
-         {std::tuple{"AgreeAccept", "UI/etc/bt_yes", -130.0f, true}, std::tuple{"AgreeRefuse", "UI/etc/bt_no", 130.0f, false}}) {
+    for (auto [name, picture, x, accept] : {std::tuple{"AgreeAccept", "UI/etc/bt_yes", -130.0f, true},
+                                            std::tuple{"AgreeRefuse", "UI/etc/bt_no", 130.0f, false}}) {
         Button* button = CreateButton(panel, name, picture, At({x, -340.0f}, {220.0f, 100.0f}));
-        button->AddListener([weak, accept = accept] {
-            if (auto shared = weak.lock())
+        button->AddListener([&engine, accept = accept] {
+            if (DesktopKitState* shared = StateOf(engine))
                 accept ? shared->Answer(shared->onAccept, shared->onRefuse)
                        : shared->Answer(shared->onRefuse, shared->onAccept);
         });
@@ -109,8 +125,8 @@ void BuildAgreeScene(Engine& engine, const std::weak_ptr<DesktopKitState>& weak)
 }
 
 // The more-games page: its address, a button that opens it in the browser and one that leaves.
-void BuildMoreGamesScene(Engine& engine, const std::weak_ptr<DesktopKitState>& weak) {
-    auto state = weak.lock();
+void DesktopKit::BuildMoreGamesScene(Engine& engine) {
+    DesktopKitState* state = StateOf(engine);
     const std::string url = state ? state->settings.moreGamesUrl : "";
     GameObject* canvas = &CreateCanvas(engine, "Canvas")->gameObject();
     CreateImage(canvas, "MoreGamesBackground", "UI/intro/bg", Stretched());
@@ -125,15 +141,12 @@ void BuildMoreGamesScene(Engine& engine, const std::weak_ptr<DesktopKitState>& w
     close->AddListener([&engine] { LeaveMoreGamesPage(engine); });
 }
 
-} // namespace
-
 DesktopKit::DesktopKit(Engine& engine, DesktopKitSettings settings)
-    : m_state(std::make_shared<DesktopKitState>(engine, std::move(settings))) {
-    std::weak_ptr<DesktopKitState> weak = m_state;
+    : m_state(std::make_unique<DesktopKitState>(engine, std::move(settings))) {
     if (!engine.HasScene(kAgreeSceneIndex))
-        engine.RegisterScene(kAgreeSceneIndex, [weak](Engine& e) { BuildAgreeScene(e, weak); });
+        engine.RegisterScene(kAgreeSceneIndex, BuildAgreeScene);
     if (!engine.HasScene(kMoreGamesSceneIndex))
-        engine.RegisterScene(kMoreGamesSceneIndex, [weak](Engine& e) { BuildMoreGamesScene(e, weak); });
+        engine.RegisterScene(kMoreGamesSceneIndex, BuildMoreGamesScene);
 }
 
 DesktopKit::~DesktopKit() = default;
@@ -179,12 +192,15 @@ void DesktopKit::RequestRewardCode(GameObject* canvas, const std::string& appNum
                                    std::function<void(const std::string&)> onResult) {
     (void)canvas; // the desktop service draws nothing of its own
     const DesktopKitSettings& settings = m_state->settings;
-    if (settings.rewardCodeUrl.empty() || !settings.poster) {
+    if (settings.rewardCodeUrl.empty()) {
         onResult("-1");
         return;
     }
-    settings.poster(settings.rewardCodeUrl, {{"appNo", appNumber}, {"userCode", userCode}},
-                    [onResult](int status, const std::string& body) { onResult(status == 200 ? body : "-1"); });
+    WebRequestOptions options;
+    options.timeoutSeconds = settings.rewardCodeTimeoutSeconds;
+    auto request = WebClientOf(m_state->engine)
+                       .PostForm(settings.rewardCodeUrl, {{"appNo", appNumber}, {"userCode", userCode}}, options);
+    AnswerWhenDone(m_state->engine.mailbox(), std::move(request), std::move(onResult));
 }
 
 bool DesktopKit::IsKoreanLanguage() const {

@@ -3,31 +3,21 @@
 #include "platform/kit/ServiceKit.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace dk {
 
 class Engine;
 struct DesktopKitState;
 
-// One form field of a POST, in order.
-using FormFields = std::vector<std::pair<std::string, std::string>>;
-// Sends a form POST; done runs once with the HTTP status (0 when the request failed) and the body.
-using FormPoster = std::function<void(const std::string& url, const FormFields& fields,
-                                      std::function<void(int status, const std::string& body)> done)>;
-
 struct DesktopKitSettings {
     std::string moreGamesUrl;  // the more-games page; "" offers none
     std::string rewardCodeUrl; // where reward codes are asked for; "" answers every request with "-1"
     std::string locale;        // the desktop's locale, "ko_KR.UTF-8" and the like
-    FormPoster poster;         // the reward-code request; empty answers "-1"
+    float rewardCodeTimeoutSeconds = 15.0f;
 
-    // The build's settings, the locale of the environment (LC_ALL, LC_MESSAGES, LANG) and web
-    // requests through the engine's web client.
+    // The build's settings and the locale of the environment (LC_ALL, LC_MESSAGES, LANG).
     static DesktopKitSettings FromBuild();
 };
 
@@ -37,8 +27,9 @@ struct DesktopKitSettings {
 //   button shows the page in the desktop's browser.
 // - the terms agreement: the kit's screen at build index 1 (its own unless the engine has one), with
 //   the title, the terms and the buttons "AgreeAccept" and "AgreeRefuse".
-// - reward codes: a form POST of "appNo" and "userCode" to the reward-code address; the body of a
-//   200 answer is the result, anything else answers "-1".
+// - reward codes: a form POST of "appNo" and "userCode" to the reward-code address through the
+//   engine's web client; the body of a successful answer is the result, a failed request or an
+//   empty address answers "-1".
 // - Korean: the locale's language is "ko".
 class DesktopKit : public ServiceKit {
 public:
@@ -62,7 +53,12 @@ public:
     void LeavePage();
 
 private:
-    std::shared_ptr<DesktopKitState> m_state;
+    // The kit's screens, built for the engine's kit of the moment (a later kit replaces an earlier one).
+    static void BuildAgreeScene(Engine& engine);
+    static void BuildMoreGamesScene(Engine& engine);
+    static DesktopKitState* StateOf(Engine& engine);
+
+    std::unique_ptr<DesktopKitState> m_state;
 };
 
 // For the more-games screen: the player leaves the page (the pending close callback runs once).

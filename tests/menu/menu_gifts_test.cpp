@@ -1,0 +1,435 @@
+// Daily reward, gift countdown, double-coin event, the blinking sign and the reward code.
+
+#include "tests/menu/MenuFixture.h"
+
+#include "menu/EveryDayPopup.h"
+#include "platform/kit/FakeKit.h"
+#include "platform/ui/Graphic.h"
+#include "tests/state/StateTestSupport.h"
+
+#include <cmath>
+#include <gmock/gmock.h>
+#include <map>
+
+namespace {
+
+using menutest::kNoon;
+using menutest::Menu;
+using menutest::MenuOptions;
+using ::testing::HasSubstr;
+
+dk::DateTime Plus(const dk::DateTime& t, long long seconds) { return dk::DateTime::FromSeconds(t.ToSeconds() + seconds); }
+
+void SetGiftReceipt(hDataManager& d, const dk::DateTime& t) {
+    d.iGiftRecv_Year = t.year;
+    d.iGiftRecv_Month = t.month;
+    d.iGiftRecv_Day = t.day;
+    d.iGiftRecv_hour = t.hour;
+    d.iGiftRecv_min = t.minute;
+    d.iGiftRecv_sec = t.second;
+}
+
+void SetEventEnd(hDataManager& d, const dk::DateTime& t) {
+    d.iEventEnd_Year = t.year;
+    d.iEventEnd_Month = t.month;
+    d.iEventEnd_Day = t.day;
+    d.iEventEnd_hour = t.hour;
+    d.iEventEnd_min = t.minute;
+    d.iEventEnd_sec = t.second;
+}
+
+std::map<std::string, std::string> Moment(const std::string& prefix, const dk::DateTime& t) {
+    return {{prefix + "Year", std::to_string(t.year)},  {prefix + "Month", std::to_string(t.month)},
+            {prefix + "Day", std::to_string(t.day)},    {prefix + "Hour", std::to_string(t.hour)},
+            {prefix + "Min", std::to_string(t.minute)}, {prefix + "Sec", std::to_string(t.second)}};
+}
+
+// --- daily reward ------------------------------------------------------------------------------------
+
+MenuOptions DailyDue(int day) {
+    MenuOptions options;
+    options.claimedToday = false;
+    options.setUp = [=](hDataManager& d) {
+        d.iEveryDay = day;
+        d.iCoin = 1000;
+        d.iMaxCoin = 1000;
+        d.iDiamond = 100;
+        d.iRecentYear = 2024;
+        d.iRecentMonth = 5;
+        d.iRecentDay = 14; // yesterday
+    };
+    return options;
+}
+
+TEST(MenuDaily, EachDayOfTheCycleGrantsItsRewardAndAdvances) {
+    struct Case {
+        int day;
+        int64_t coins;
+        int32_t diamonds;
+        int next;
+    };
+    const Case cases[] = {{1, 500, 0, 2},   {2, 700, 0, 3},  {3, 0, 100, 4}, {4, 800, 0, 5},
+                          {5, 1000, 0, 6},  {6, 2000, 0, 7}, {7, 0, 300, 1}, {0, 0, 0, 1},
+                          {9, 0, 0, 1}}; // days outside the cycle grant nothing and restart it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        Menu menu(DailyDue(c.day));
+        ASSERT_TRUE(menu.Shown("EveryDayPanel")) << "not claimed today";
+        ASSERT_TRUE(menu.Click("EveryDayOkBt"));
+        const hDataManager& d = menu.Data();
+        EXPECT_EQ(d.iCoin, 1000 + c.coins);
+        EXPECT_EQ(d.iDiamond, 100 + c.diamonds);
+        EXPECT_EQ(d.iEveryDay, c.next);
+        EXPECT_EQ(d.iRecentYear, 2024);
+        EXPECT_EQ(d.iRecentMonth, 5);
+        EXPECT_EQ(d.iRecentDay, 15);
+        EXPECT_THAT(menu.SaveFile(), HasSubstr("<EveryDay>" + std::to_string(c.next) + "</EveryDay>"));
+        EXPECT_THAT(menu.SaveFile(), HasSubstr("<RecentDay>15</RecentDay>"));
+        EXPECT_FALSE(menu.Shown("EveryDayPanel")) << "the button closes the popup after the claim";
+        menu.Load();
+        EXPECT_FALSE(menu.Shown("EveryDayPanel")) << "claimed today: not shown again";
+    }
+}
+
+TEST(MenuDaily, ANewGameShowsDayOneAndTheNextDayComesBack) {
+    MenuOptions options;
+    options.claimedToday = false; // a new game stores day 0
+    Menu menu(options);
+    ASSERT_EQ(menu.Data().iRecentDay, 0);
+    ASSERT_TRUE(menu.Shown("EveryDayPanel"));
+    ASSERT_TRUE(menu.Click("EveryDayOkBt"));
+    EXPECT_EQ(menu.Data().iCoin, 1500);
+    EXPECT_EQ(menu.Data().iEveryDay, 2);
+    menu.engine->clock().Set(Plus(kNoon, 24 * 3600));
+    menu.Load();
+    EXPECT_TRUE(menu.Shown("EveryDayPanel")) << "a new day";
+}
+
+struct MarkTrace {
+    std::vector<std::vector<float>> scales; // per frame, the x scale of the seven marks
+    std::vector<std::vector<bool>> shown;
+};
+
+MarkTrace TraceMarks(Menu& menu, int frames) {
+    MarkTrace trace;
+    for (int f = 0; f < frames; ++f) {
+        std::vector<float> scales;
+        std::vector<bool> shown;
+        for (int i = 1; i <= 7; ++i) {
+            scales.push_back(menu.Object("GotIt_" + std::to_string(i))->transform().localScale.x);
+            shown.push_back(menu.Shown("GotIt_" + std::to_string(i)));
+        }
+        trace.scales.push_back(scales);
+        trace.shown.push_back(shown);
+        menu.Frames(1);
+    }
+    return trace;
+}
+
+TEST(MenuDaily, OnDayOneOnlyTheFirstMarkPopsAtThreePerSecond) {
+    Menu menu(DailyDue(1));
+    EveryDayPopup& popup = *menu.engine->FindObjectOfType<EveryDayPopup>();
+    EXPECT_EQ(popup.everydayNum, 1);
+    EXPECT_EQ(menu.Object("GotIt_1")->transform().localScale, glm::vec3(2.0f, 2.0f, 1.0f));
+    EXPECT_EQ(menu.Object("GotIt_1")->GetComponent<dk::Graphic>()->color, dk::Color32(255, 235, 4, 255));
+    const MarkTrace trace = TraceMarks(menu, 80);
+    // Still for half a second, then 3 per second (0.05 a frame) down to exactly 1.
+    int firstMove = -1;
+    for (size_t f = 1; f < trace.scales.size(); ++f)
+        if (trace.scales[f][0] != trace.scales[f - 1][0]) {
+            if (firstMove < 0)
+                firstMove = static_cast<int>(f);
+            const float step = trace.scales[f - 1][0] - trace.scales[f][0];
+            if (trace.scales[f][0] > 1.0f)
+                EXPECT_NEAR(step, 3.0f / 60.0f, 1e-4) << "frame " << f;
+        }
+    EXPECT_NEAR(firstMove, 30, 2) << "frames before the marks move";
+    EXPECT_EQ(trace.scales.back()[0], 1.0f);
+    EXPECT_TRUE(popup.isFinish);
+    for (int i = 1; i < 7; ++i)
+        EXPECT_FALSE(trace.shown.back()[static_cast<size_t>(i)]) << "only mark 0 is shown";
+}
+
+TEST(MenuDaily, PastDaysPopQuicklyAndTodaySlowly) {
+    Menu menu(DailyDue(3));
+    EveryDayPopup& popup = *menu.engine->FindObjectOfType<EveryDayPopup>();
+    const MarkTrace trace = TraceMarks(menu, 140);
+    // The rate of each mark while it shrinks: 7 and 6 for the past days, 2 for today.
+    const float rates[] = {7.0f, 6.0f, 2.0f};
+    for (int mark = 0; mark < 3; ++mark) {
+        bool seen = false;
+        for (size_t f = 1; f < trace.scales.size(); ++f) {
+            const float before = trace.scales[f - 1][static_cast<size_t>(mark)];
+            const float after = trace.scales[f][static_cast<size_t>(mark)];
+            if (after < before && after > 1.0f) {
+                EXPECT_NEAR(before - after, rates[mark] / 60.0f, 1e-4) << "mark " << mark;
+                seen = true;
+            }
+        }
+        EXPECT_TRUE(seen) << "mark " << mark << " shrank";
+        EXPECT_EQ(trace.scales.back()[static_cast<size_t>(mark)], 1.0f);
+    }
+    // One after another: mark 1 appears only once mark 0 has settled.
+    for (size_t f = 0; f < trace.scales.size(); ++f)
+        if (trace.shown[f][1])
+            EXPECT_EQ(trace.scales[f][0], 1.0f) << "frame " << f;
+    EXPECT_TRUE(popup.isFinish);
+    EXPECT_EQ(popup.GotItnum, 3);
+    EXPECT_THAT(trace.shown.back(), ::testing::ElementsAre(true, true, true, false, false, false, false));
+    EXPECT_EQ(menu.Object("GotIt_3")->GetComponent<dk::Graphic>()->color, dk::Color32(255, 235, 4, 255));
+    EXPECT_EQ(menu.Object("GotIt_1")->GetComponent<dk::Graphic>()->color, glm::vec4(1.0f));
+}
+
+// --- gift --------------------------------------------------------------------------------------------
+
+TEST(MenuGift, TheCountdownReachesTenMinutesAndKeepsItsLastText) {
+    MenuOptions options;
+    options.setUp = [](hDataManager& d) {
+        SetGiftReceipt(d, Plus(kNoon, -(9 * 60 + 55)));
+        d.bIsGiftTime = false;
+    };
+    Menu menu(options);
+    EXPECT_EQ(menu.TextOf("GiftTimeText"), "00:05");
+    EXPECT_EQ(menu.Data().iGiftTime_min, 0);
+    EXPECT_EQ(menu.Data().iGiftTime_sec, 5);
+    EXPECT_FALSE(menu.Click("GiftBt") && menu.Shown("GiftPanel")) << "not due yet";
+    menu.Seconds(4.0f);
+    EXPECT_EQ(menu.TextOf("GiftTimeText"), "00:01");
+    EXPECT_FALSE(menu.Data().bIsGiftTime);
+    menu.Seconds(1.0f);
+    EXPECT_TRUE(menu.Data().bIsGiftTime);
+    EXPECT_EQ(menu.Data().iGiftTime_min, 10);
+    EXPECT_EQ(menu.Data().iGiftTime_sec, 0);
+    EXPECT_EQ(menu.TextOf("GiftTimeText"), "00:01") << "no longer updated once due";
+}
+
+TEST(MenuGift, ADueGiftIsReceivedByStampingTheTimeAndGrantsNothing) {
+    MenuOptions options;
+    options.setUp = [](hDataManager& d) { d.bIsGiftTime = true; };
+    Menu menu(options);
+    const int64_t coins = menu.Data().iCoin;
+    const int32_t diamonds = menu.Data().iDiamond;
+    menu.Seconds(2.0f);
+    ASSERT_TRUE(menu.Click("GiftBt"));
+    EXPECT_TRUE(menu.Shown("GiftPanel"));
+    const hDataManager& d = menu.Data();
+    EXPECT_EQ((dk::DateTime{d.iGiftRecv_Year, d.iGiftRecv_Month, d.iGiftRecv_Day, d.iGiftRecv_hour, d.iGiftRecv_min,
+                            d.iGiftRecv_sec}),
+              Plus(kNoon, 2));
+    const auto saved = statetest::SavedValues(menutest::SavePath(menu.dataDir));
+    EXPECT_EQ(saved.at("GiftRecvHour"), "12");
+    EXPECT_EQ(saved.at("GiftRecvSec"), "2");
+    EXPECT_EQ(d.iCoin, coins);
+    EXPECT_EQ(d.iDiamond, diamonds);
+    ASSERT_TRUE(menu.Click("GiftOkBt"));
+    EXPECT_FALSE(menu.Shown("GiftPanel"));
+}
+
+TEST(MenuGift, TheStoredReceiptDecidesAtLoadWhetherTheGiftIsDue) {
+    struct Case {
+        const char* name;
+        dk::DateTime now;
+        dk::DateTime receipt;
+        bool due;
+        const char* text; // of the countdown after the menu's first frame
+    };
+    const Case cases[] = {
+        {"five minutes ago", {2024, 5, 15, 12, 0, 0}, {2024, 5, 15, 11, 55, 0}, false, "05:00"},
+        {"over midnight", {2024, 5, 15, 0, 3, 0}, {2024, 5, 14, 23, 58, 30}, false, "05:30"},
+        {"day before yesterday", {2024, 5, 15, 12, 0, 0}, {2024, 5, 13, 11, 55, 0}, true, "10:00"},
+        {"another month", {2024, 5, 15, 12, 0, 0}, {2024, 4, 15, 11, 55, 0}, true, "10:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::TempFolder folder;
+        ASSERT_TRUE(WriteFileAtomically(menutest::SavePath(folder.Path()),
+                                        statetest::SaveFileText(Moment("GiftRecv", c.receipt))));
+        MenuOptions options;
+        options.now = c.now;
+        options.dataDir = folder.Path();
+        Menu menu(options);
+        EXPECT_EQ(menu.Data().bIsGiftTime, c.due);
+        EXPECT_EQ(menu.TextOf("GiftTimeText"), c.text) << "a due gift leaves the scene's text";
+        EXPECT_EQ(menu.Click("GiftBt") && menu.Shown("GiftPanel"), c.due);
+    }
+}
+
+// --- double-coin event ------------------------------------------------------------------------------
+
+TEST(MenuEvent, EventsStartAtLoadOnlyFromFiftyPlaysAndThreeLoadsInTen) {
+    const dk::DateTime pastEnd{2024, 5, 15, 11, 0, 0};
+    for (int plays : {49, 50}) {
+        int started = 0;
+        const int loads = plays == 49 ? 20 : 100;
+        for (uint32_t seed = 1; seed <= static_cast<uint32_t>(loads); ++seed) {
+            enginetest::TempFolder folder;
+            auto values = Moment("EventEnd", pastEnd);
+            values["ReviewCount"] = std::to_string(plays);
+            ASSERT_TRUE(WriteFileAtomically(menutest::SavePath(folder.Path()), statetest::SaveFileText(values)));
+            MenuOptions options;
+            options.dataDir = folder.Path();
+            options.seed = seed;
+            Menu menu(options);
+            const bool running = menu.Shown("EventTimerBox");
+            EXPECT_EQ(running, menu.Data().bIsEventTime);
+            EXPECT_EQ(running, menu.Shown("EventDoubleImg"));
+            EXPECT_EQ(running, menu.Shown("EventTimeImgs"));
+            if (!running)
+                continue;
+            ++started;
+            EXPECT_EQ(menu.TextOf("EventTimerText"), "30:0") << "a new event lasts thirty minutes";
+        }
+        if (plays == 49)
+            EXPECT_EQ(started, 0);
+        else {
+            EXPECT_GT(started, 15);
+            EXPECT_LT(started, 45);
+        }
+    }
+}
+
+TEST(MenuEvent, TheCountdownShowsMinutesAndSecondsWithoutLeadingZerosAndEnds) {
+    MenuOptions options;
+    options.setUp = [](hDataManager& d) { SetEventEnd(d, Plus(kNoon, 5 * 60 + 7)); };
+    Menu menu(options);
+    EXPECT_TRUE(menu.Data().bIsEventTime);
+    EXPECT_TRUE(menu.Shown("EventTimerBox"));
+    EXPECT_EQ(menu.TextOf("EventTimerText"), "5:7");
+    menu.Seconds(7.0f);
+    EXPECT_EQ(menu.TextOf("EventTimerText"), "5:0");
+    menu.Seconds(300.0f);
+    EXPECT_FALSE(menu.Data().bIsEventTime);
+    EXPECT_FALSE(menu.Shown("EventTimerBox"));
+    EXPECT_FALSE(menu.Shown("EventDoubleImg"));
+}
+
+TEST(MenuEvent, AStoredEndThatNamesNoRealMomentIsOver) {
+    MenuOptions options;
+    options.setUp = [](hDataManager& d) { SetEventEnd(d, {2024, 2, 31, 12, 0, 0}); };
+    Menu menu(options);
+    EXPECT_FALSE(menu.Data().bIsEventTime);
+    EXPECT_FALSE(menu.Shown("EventTimerBox"));
+}
+
+TEST(MenuEvent, TheSignFadesInAndOutInStepsOfATenthEveryTwentiethUntilStopped) {
+    Menu menu;
+    StageSelectManager& controller = menu.Controller();
+    for (dk::Image* image : controller._doubleText)
+        image->color.a = 0.0f;
+    controller.StartSequence(StageSelectManager::kBlinkIn, controller.EventDoubleBlink1());
+    std::vector<float> alphas;   // each new value of the sixth image
+    std::vector<double> times;   // when it came
+    float last = 0.0f;
+    for (int f = 0; f < 60 * 3; ++f) {
+        menu.Frames(1);
+        const float a = controller._doubleText.back()->color.a;
+        if (a != last) {
+            alphas.push_back(a);
+            times.push_back(menu.engine->time().time);
+            last = a;
+        }
+        for (dk::Image* image : controller._doubleText)
+            ASSERT_EQ(image->color, glm::vec4(1.0f, 1.0f, 1.0f, a)) << "all six alike, white";
+    }
+    ASSERT_GT(alphas.size(), 20u);
+    int turns = 0;
+    for (size_t i = 1; i < alphas.size(); ++i) {
+        const float step = alphas[i] - alphas[i - 1];
+        EXPECT_NEAR(std::fabs(step), 0.2f, 1e-4) << i;
+        EXPECT_NEAR(times[i] - times[i - 1], 0.05, 0.02) << i;
+        EXPECT_LE(alphas[i], 1.2f + 1e-4);
+        EXPECT_GE(alphas[i], -0.2f - 1e-4);
+        if (i >= 2 && (alphas[i] - alphas[i - 1]) * (alphas[i - 1] - alphas[i - 2]) < 0)
+            ++turns;
+    }
+    EXPECT_GE(turns, 3) << "in and out, again and again";
+    EXPECT_TRUE(controller.IsSequenceRunning(StageSelectManager::kBlinkIn) ||
+                controller.IsSequenceRunning(StageSelectManager::kBlinkOut));
+
+    ASSERT_TRUE(menu.Click("ChallengeWindowSwapBt"));
+    EXPECT_FALSE(controller.IsSequenceRunning(StageSelectManager::kBlinkIn));
+    EXPECT_FALSE(controller.IsSequenceRunning(StageSelectManager::kBlinkOut));
+    const float stopped = controller._doubleText.back()->color.a;
+    menu.Frames(30);
+    EXPECT_EQ(controller._doubleText.back()->color.a, stopped);
+}
+
+// --- reward code -------------------------------------------------------------------------------------
+
+TEST(MenuRewardCode, TheServiceIsAskedWithTheCanvasTheAppNumberAndThePlayersCode) {
+    Menu menu;
+    ASSERT_FALSE(menu.Data().shortUUID.empty());
+    menu.Controller().RewardButton();
+    ASSERT_EQ(menu.kit->rewardRequests.size(), 1u);
+    const dk::FakeKit::RewardRequest& request = menu.kit->rewardRequests[0];
+    EXPECT_EQ(request.canvas, menu.engine->Find("Canvas"));
+    EXPECT_EQ(request.appNumber, "0001");
+    EXPECT_EQ(request.userCode, menu.Data().shortUUID);
+    EXPECT_EQ(menu.Audio().PlayCount("Audio/1"), 1);
+}
+
+TEST(MenuRewardCode, DiamondsWonArePlayedInThenCollected) {
+    struct Case {
+        const char* answer;
+        bool panel;
+        int32_t diamonds;
+    };
+    for (const Case c : {Case{"120", true, 120}, Case{"0", true, 0}, Case{"-1", false, 0}, Case{"lots", false, 0}}) {
+        SCOPED_TRACE(c.answer);
+        Menu menu;
+        const int32_t before = menu.Data().iDiamond;
+        menu.Controller().RewardButton();
+        menu.kit->onRewardResult(c.answer);
+        menu.kit->onRewardResult("999"); // a second answer is dropped
+        EXPECT_FALSE(menu.Shown("RewardPanel")) << "answers reach the game at the next frame";
+        menu.Frames(1);
+        EXPECT_EQ(menu.Shown("RewardPanel"), c.panel);
+        if (!c.panel) {
+            menu.Seconds(2.0f);
+            EXPECT_FALSE(menu.Shown("RewardGiftPanel"));
+            EXPECT_EQ(menu.Data().iDiamond, before);
+            continue;
+        }
+        EXPECT_FALSE(menu.Shown("RewardGiftPanel"));
+        menu.Seconds(1.5f); // the gift animation
+        EXPECT_FALSE(menu.Shown("RewardPanel"));
+        ASSERT_TRUE(menu.Shown("RewardGiftPanel"));
+        EXPECT_EQ(menu.TextOf("RewardDiaText"), std::to_string(c.diamonds));
+        menu.Audio().ClearRecords();
+        ASSERT_TRUE(menu.Click("RewardGiftBt"));
+        EXPECT_EQ(menu.Data().iDiamond, before + c.diamonds);
+        EXPECT_EQ(menu.Data().iUUIDRewardDiaNum, 0);
+        EXPECT_FALSE(menu.Shown("RewardGiftPanel"));
+        EXPECT_TRUE(menu.Audio().Plays().empty()) << "collecting plays no sound";
+        EXPECT_THAT(menu.SaveFile(), HasSubstr("<Diamond>" + std::to_string(before + c.diamonds) + "</Diamond>"));
+
+        // The next reward plays the animation again.
+        menu.Controller().RewardButton();
+        menu.kit->AnswerRewardCode("5");
+        menu.Frames(1);
+        EXPECT_TRUE(menu.Shown("RewardPanel"));
+        menu.Seconds(1.5f);
+        EXPECT_TRUE(menu.Shown("RewardGiftPanel"));
+        EXPECT_EQ(menu.TextOf("RewardDiaText"), "5");
+    }
+}
+
+TEST(MenuRewardCode, ThePlayersCodeIsTheLastGroupOfTheDeviceIdentifier) {
+    struct Case {
+        const char* uuid;
+        const char* shown;
+    };
+    for (const Case c : {Case{"0a1b2c3d-1111-2222-3333-444455556666", "444455556666"}, Case{"x", "code"},
+                         Case{"a-b-c", "code"}}) {
+        SCOPED_TRACE(c.uuid);
+        MenuOptions options;
+        options.setUp = [&](hDataManager& d) { d.uuid = c.uuid; };
+        Menu menu(options);
+        menu.Object("RewardText")->GetComponent<dk::Text>()->text = "code";
+        ASSERT_TRUE(menu.Click("SideRightBt"));
+        menu.Frames(2);
+        EXPECT_EQ(menu.TextOf("RewardText"), c.shown);
+    }
+}
+
+} // namespace
