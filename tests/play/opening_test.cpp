@@ -21,26 +21,28 @@ constexpr int kFrameLimit = 60 * 20; // frames
 struct Opening {
     explicit Opening(bool isSound, int stageKind = 1) {
         world.Data().bIsSound = isSound;
-        world.Data().iStageKind = stageKind;
-        world.Data().bTimeCountStart = false;
+        soundads::FirstLevel(world.Data(), stageKind);
         world.Load(scenes::kSceneInGameIndex); // the frame that loads the scene is frame 0
     }
     dk::GameObject* Pad() const { return world.engine->FindIncludingInactive("StartBlockPad"); }
     void Frames(int count, float dt = kFrame) {
         world.Frames(count, dt);
+        allFrames += count;
         if (world.engine->time().timeScale > 0.0f)
             frames += count; // paused frames do not count towards the opening
     }
+    bool Waiting() const { return !world.Data().bTimeCountStart && allFrames < kFrameLimit; }
     // Runs frames until the level clock starts; the frames since the load (paused ones left out),
     // or -1.
     int FramesUntilClock(float dt = kFrame) {
-        while (!world.Data().bTimeCountStart && frames < kFrameLimit)
+        while (Waiting())
             Frames(1, dt);
         return world.Data().bTimeCountStart ? frames : -1;
     }
 
-    World world;
+    mutable World world;
     int frames = 0;
+    int allFrames = 0;
 };
 
 // 2 s of waiting, then 91 degrees at 1.5 degrees a frame from 280 to the first angle in [11, 20].
@@ -83,7 +85,7 @@ TEST(StartBlockPad, APadStartingInsideTheStopWindowGoesOnTheFirstSwingingFrame) 
         // Scene data: its orientation, before the pad's first frame.
         opening.Pad()->transform().SetLocalEulerAngles({startAngle, 180.0f, 0.0f});
         int swinging = -1;
-        while (!opening.world.Data().bTimeCountStart && opening.frames < kFrameLimit) {
+        while (opening.Waiting()) {
             opening.Frames(1);
             if (swinging < 0 && opening.Pad()->GetComponent<StartBlockPad>()->IsSwinging())
                 swinging = opening.frames;
