@@ -232,8 +232,8 @@ void BuildResultNumbers(dk::GameObject* result, const std::string& prefix, const
         const char* name;
         float y;
     };
-    const Row rows[] = {{"SCORE", "Score", 170.0f}, {"BEST", "Best", 110.0f}, {"COIN", "Coin", 50.0f},
-                        {"BONUS", "Bonus", -10.0f}};
+    const Row rows[] = {{"SCORE", "Score", 200.0f}, {"BEST", "Best", 145.0f}, {"COIN", "Coin", 90.0f},
+                        {"BONUS", "Bonus", 35.0f}};
     for (const Row& row : rows) {
         dk::Text* caption = Label(result, prefix + row.name + "Caption", row.caption, 32, At({-150.0f, row.y}, {240.0f, 56.0f}));
         caption->alignment = dk::TextAnchor::MiddleLeft;
@@ -246,14 +246,14 @@ void BuildResultNumbers(dk::GameObject* result, const std::string& prefix, const
     result->FindChild(prefix + "CoinText")->AddComponent<ResultCoin>();
     result->FindChild(prefix + "BonusText")->AddComponent<ResultBonusCoin>();
 
-    dk::Text* caption = Label(result, prefix + "TargetCaption", targetCaption, 32, At({-150.0f, -70.0f}, {240.0f, 56.0f}));
+    dk::Text* caption = Label(result, prefix + "TargetCaption", targetCaption, 32, At({-150.0f, -20.0f}, {240.0f, 56.0f}));
     caption->alignment = dk::TextAnchor::MiddleLeft;
-    dk::Text* target = Label(result, prefix + "TargetText", "", 40, At({120.0f, -70.0f}, {260.0f, 56.0f}), kGold);
+    dk::Text* target = Label(result, prefix + "TargetText", "", 40, At({120.0f, -20.0f}, {260.0f, 56.0f}), kGold);
     target->alignment = dk::TextAnchor::MiddleRight;
     auto* next = target->gameObject().AddComponent<ResultNextLevel>();
     next->LevelText = &target->gameObject();
 
-    const float iconY = -150.0f;
+    const float iconY = -100.0f;
     dk::CreateImage(result, prefix + "BallUpIcon", "UI/3_shop/shop_up_ball_lv0", At({-200.0f, iconY}, {90.0f, 90.0f}))
         ->gameObject()
         .AddComponent<smallBallUpIcon>();
@@ -280,10 +280,10 @@ dk::GameObject* BuildSuccessResult(dk::GameObject* panel, InGameButton* c) {
         ->gameObject()
         .AddComponent<ResultSuccessTopText>();
     BuildResultNumbers(result, "Success", "NEXT");
-    Bound(result, "NextButton", "UI/2_result/bt_next", At({0.0f, -250.0f}, {300.0f, 110.0f}), c, "NextChallenge");
-    Bound(result, "SuccessRetryButton", "UI/2_result/bt_retry", At({-160.0f, -345.0f}, {300.0f, 110.0f}), c,
+    Bound(result, "NextButton", "UI/2_result/bt_next", At({0.0f, -205.0f}, {300.0f, 110.0f}), c, "NextChallenge");
+    Bound(result, "SuccessRetryButton", "UI/2_result/bt_retry", At({-150.0f, -320.0f}, {280.0f, 100.0f}), c,
           "InGameResetReTry");
-    Bound(result, "SuccessExitButton", "UI/2_result/bt_exit", At({160.0f, -345.0f}, {300.0f, 110.0f}), c, "ExitYes",
+    Bound(result, "SuccessExitButton", "UI/2_result/bt_exit", At({150.0f, -320.0f}, {280.0f, 100.0f}), c, "ExitYes",
           "true");
     return Hidden(result);
 }
@@ -297,25 +297,24 @@ dk::GameObject* BuildFailResult(dk::GameObject* panel, InGameButton* c) {
     BuildResultNumbers(result, "Fail", "TARGET");
 
     // The continue offer: countdown bar, price and the continue and close buttons.
-    dk::GameObject* offer = &dk::CreateRect(result, "continueObj", At({0.0f, -290.0f}, {640.0f, 200.0f}))->gameObject();
-    dk::CreateImage(offer, "ContinueBar", "UI/2_result/continue_bar_bg", At({0.0f, 70.0f}, {460.0f, 44.0f}));
-    dk::Image* fill = dk::CreateImage(offer, "ContinueBarFill", "UI/2_result/continue_bar_fill", At({0.0f, 70.0f}, {452.0f, 36.0f}));
+    dk::GameObject* offer = &dk::CreateRect(result, "continueObj", At({0.0f, -260.0f}, {640.0f, 220.0f}))->gameObject();
+    dk::CreateImage(offer, "ContinueBar", "UI/2_result/continue_bar_bg", At({0.0f, 80.0f}, {460.0f, 44.0f}));
+    dk::Image* fill = dk::CreateImage(offer, "ContinueBarFill", "UI/2_result/continue_bar_fill", At({0.0f, 80.0f}, {452.0f, 36.0f}));
     fill->type = dk::Image::Type::Filled;
     fill->fillMethod = dk::Image::FillMethod::Horizontal;
     fill->fillOrigin = dk::Image::kOriginLeft;
     auto* countdown = fill->gameObject().AddComponent<ContinueProgress>();
-    dk::Button* go = Bound(offer, "ContinueButton", "UI/2_result/bt_continue", At({-40.0f, -20.0f}, {380.0f, 120.0f}), c,
-                           "ResultDiaContinue");
-    dk::CreateImage(&go->gameObject(), "ContinueDiamond", "UI/etc/diamond", At({-120.0f, -30.0f}, {48.0f, 48.0f}))
-        ->raycastTarget = false;
-    Label(&go->gameObject(), "ContinuePrice", "400", 30, At({0.0f, -30.0f}, {180.0f, 44.0f}))
-        ->gameObject()
-        .AddComponent<DiaContinuePrice>();
-    dk::Button* close = dk::CreateButton(offer, "ContinueCloseButton", "UI/etc/bt_close", At({220.0f, -20.0f}, {84.0f, 84.0f}));
+    // The price: a diamond and the number, between the bar and the button.
+    dk::CreateImage(offer, "ContinueDiamond", "UI/etc/diamond", At({-60.0f, 32.0f}, {44.0f, 44.0f}))->raycastTarget = false;
+    dk::Text* price = Label(offer, "ContinuePrice", "400", 34, At({40.0f, 32.0f}, {160.0f, 44.0f}), kGold);
+    price->alignment = dk::TextAnchor::MiddleLeft;
+    price->gameObject().AddComponent<DiaContinuePrice>();
+    Bound(offer, "ContinueButton", "UI/2_result/bt_continue", At({-40.0f, -45.0f}, {380.0f, 120.0f}), c, "ResultDiaContinue");
+    dk::Button* close = dk::CreateButton(offer, "ContinueCloseButton", "UI/etc/bt_close", At({220.0f, -45.0f}, {84.0f, 84.0f}));
     close->AddOperation(countdown, "ContinueCloseBt");
 
     // The choice after the offer: retry or leave, both with the run's coins.
-    dk::GameObject* choice = &dk::CreateRect(result, "retryObj", At({0.0f, -290.0f}, {640.0f, 200.0f}))->gameObject();
+    dk::GameObject* choice = &dk::CreateRect(result, "retryObj", At({0.0f, -260.0f}, {640.0f, 220.0f}))->gameObject();
     Bound(choice, "FailRetryButton", "UI/2_result/bt_retry", At({-160.0f, 0.0f}, {300.0f, 110.0f}), c, "InGameResetReTry");
     Bound(choice, "FailExitButton", "UI/2_result/bt_exit", At({160.0f, 0.0f}, {300.0f, 110.0f}), c, "ExitYes", "true");
 
