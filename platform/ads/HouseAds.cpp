@@ -141,6 +141,7 @@ private:
     Text* m_fullHeadline = nullptr;
     Text* m_fullLine = nullptr;
     Text* m_countdown = nullptr;
+    Image* m_progress = nullptr; // how much of the rewarded video has played
     Session m_session;
 };
 
@@ -263,6 +264,12 @@ void HouseAdPresenter::BuildFullScreen() {
                            Text::FontStyle::Bold);
     m_fullLine = Label(card, "HouseFullScreenLine", "", 40, At({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 260.0f}));
     Label(card, "HouseFullScreenBadge", "Ad", 28, At({0.0f, 1.0f}, {16.0f, -12.0f}, {60.0f, 40.0f}));
+    Image* track = CreateImage(card, "HouseAdProgressTrack", "", At({0.5f, 0.0f}, {0.0f, 60.0f}, {540.0f, 28.0f}));
+    track->color = Color32(0, 0, 0, 90);
+    m_progress = CreateImage(&track->gameObject(), "HouseAdProgress", "", Stretch());
+    m_progress->type = Image::Type::Filled;
+    m_progress->fillMethod = Image::FillMethod::Horizontal;
+    m_progress->fillOrigin = Image::kOriginLeft;
     m_countdown = Label(m_fullScreen, "HouseAdCountdown", "", 44, At({0.5f, 0.0f}, {0.0f, 150.0f}, {640.0f, 80.0f}));
 
     Button* close = CreateButton(m_fullScreen, "HouseAdClose", "", At({1.0f, 1.0f}, {-24.0f, -24.0f}, {96.0f, 96.0f}));
@@ -281,6 +288,7 @@ int HouseAdPresenter::OpenFullScreen(bool rewarded, const Pitch& pitch, std::fun
     m_fullHeadline->text = rewarded ? "FREE DIAMONDS" : pitch.headline;
     m_fullLine->text = rewarded ? "Watch this short video to earn diamonds" : pitch.line;
     m_countdown->gameObject().SetActive(rewarded);
+    m_progress->gameObject().Parent()->SetActive(rewarded);
     m_fullScreen->SetActive(true);
     UpdateCountdown();
     return m_session.id;
@@ -297,8 +305,10 @@ void HouseAdPresenter::UpdateCountdown() {
         if (m_session.id != id)
             return; // the reward handler closed the view
     }
+    const float length = std::max(0.001f, context->settings.rewardSeconds);
+    m_progress->fillAmount = m_session.paid ? 1.0f : 1.0f - static_cast<float>(m_session.payAt - Now()) / length;
     if (m_session.paid) {
-        m_countdown->text = "Reward earned - close the ad to collect it";
+        m_countdown->text = "Reward earned - you can close the ad";
         return;
     }
     const int seconds = static_cast<int>(std::ceil(m_session.payAt - Now()));
