@@ -72,11 +72,11 @@ dk::Button* CaptionButton(dk::GameObject* parent, const std::string& name, const
 dk::GameObject* Page(dk::GameObject* popup, const std::string& name, const std::string& text, int index,
                      GdprScene* scene) {
     dk::GameObject* page = &dk::CreateRect(popup, name, Stretched())->gameObject();
-    dk::Text* body = Label(page, name + "Text", text, 30, At({0.0f, -20.0f}, {540.0f, 300.0f}));
+    dk::Text* body = Label(page, name + "Text", text, 30, At({0.0f, -70.0f}, {540.0f, 300.0f}));
     body->alignment = dk::TextAnchor::UpperLeft;
     dk::Button* detail =
         CaptionButton(page, "GdprDetailBt" + std::string(index == 1 ? "" : "2"), "Read the details",
-                      At({0.0f, -230.0f}, {360.0f, 60.0f}), dk::Color32(0, 0, 0, 0), scene, "viewDetail");
+                      At({0.0f, -265.0f}, {360.0f, 60.0f}), dk::Color32(0, 0, 0, 0), scene, "viewDetail");
     detail->gameObject().GetComponentInChildren<dk::Text>()->color = kLink;
     return page;
 }

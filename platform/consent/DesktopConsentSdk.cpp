@@ -108,7 +108,7 @@ struct DesktopConsentState : std::enable_shared_from_this<DesktopConsentState> {
         title->alignment = TextAnchor::MiddleCenter;
         title->fontStyle = Text::FontStyle::Bold;
         Text* body =
-            CreateText(panel, "ConsentFormText", kFormText, 28, At({0.0f, -80.0f}, {540.0f, 440.0f}));
+            CreateText(panel, "ConsentFormText", kFormText, 26, At({0.0f, -110.0f}, {540.0f, 400.0f}));
         body->alignment = TextAnchor::UpperLeft;
         std::weak_ptr<DesktopConsentState> weak = weak_from_this();
         for (auto [name, picture, x, agree] :
