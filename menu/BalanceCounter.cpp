@@ -11,7 +11,9 @@ void BalanceCounter::FirstFrame() {
     Show();
 }
 
-void BalanceCounter::EveryFrame() { Show(); }
+void BalanceCounter::EveryFrame() {
+    Show();
+}
 
 void BalanceCounter::Show() {
     if (!m_text)
@@ -32,4 +34,6 @@ int64_t CoinText::Amount() {
     return data.iCoin;
 }
 
-int64_t DiaText::Amount() { return hDataManager::getInstance()->iDiamond; }
+int64_t DiaText::Amount() {
+    return hDataManager::getInstance()->iDiamond;
+}

@@ -7,7 +7,9 @@
 
 #include <string>
 
-void ChallengeTotalScore::Created() { m_text = gameObject().GetComponent<dk::Text>(); }
+void ChallengeTotalScore::Created() {
+    m_text = gameObject().GetComponent<dk::Text>();
+}
 
 void ChallengeTotalScore::FirstFrame() {
     if (m_text)

@@ -9,8 +9,8 @@
 namespace {
 
 constexpr glm::vec4 kTodayTint = dk::Color32(255, 235, 4, 255);
-constexpr float kGrowth = 1.0f;        // added to a marked day's scale: 1 grows to 2
-constexpr float kStartDelay = 0.5f;    // seconds before the marks pop in
+constexpr float kGrowth = 1.0f;     // added to a marked day's scale: 1 grows to 2
+constexpr float kStartDelay = 0.5f; // seconds before the marks pop in
 constexpr int kLastMark = 6;
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "platform/anim/OneShotAnimation.h"
 #include "platform/engine/GameObject.h"
 
-void GiftPlumeAnim::Created() { m_animation = gameObject().GetComponent<dk::OneShotAnimation>(); }
+void GiftPlumeAnim::Created() {
+    m_animation = gameObject().GetComponent<dk::OneShotAnimation>();
+}
 
 void GiftPlumeAnim::EveryFrame() {
     if (!m_animation || !m_animation->IsFinished())

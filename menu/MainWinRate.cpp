@@ -13,7 +13,8 @@ void MainWinRate::FirstFrame() {
         return;
     }
     // Single precision, as the rate has always been shown.
-    const float rate = static_cast<float>(data.iMultiPlayWinCount) / static_cast<float>(data.iMultiTotalCount) * 100.0f;
+    const float rate =
+        static_cast<float>(data.iMultiPlayWinCount) / static_cast<float>(data.iMultiTotalCount) * 100.0f;
     // More wins than matches only comes from a damaged save; keep the cast defined all the same.
     const float shown = std::clamp(rate, -2147483520.0f, 2147483520.0f);
     menu_ui::SetText(&gameObject(), std::to_string(static_cast<int>(shown)) + "%");

@@ -1,8 +1,8 @@
 #include "menu/ChallengeOpenBg.h"
 #include "menu/ChallengeStartBg.h"
 #include "menu/SideSlide.h"
-#include "menu/Stage_highScore.h"
 #include "menu/StageSelectManager.h"
+#include "menu/Stage_highScore.h"
 #include "menu/UpgradeLvIcon.h"
 #include "menu/buttomImgChange.h"
 #include "platform/engine/Operations.h"
@@ -73,12 +73,18 @@ void RegisterMenuOperations(dk::OperationRegistry& registry) {
 
     // The small behaviours.
     registry.Add<buttomImgChange>("buttomImgChange", "ButtonImageSet", &buttomImgChange::ButtonImageSet);
-    registry.Add<Stage_one_highScore>("Stage_one_highScore", "ImageSetting", &Stage_one_highScore::ImageSetting);
-    registry.Add<Stage_two_highScore>("Stage_two_highScore", "ImageSetting", &Stage_two_highScore::ImageSetting);
-    registry.Add<Stage_three_highScore>("Stage_three_highScore", "ImageSetting", &Stage_three_highScore::ImageSetting);
-    registry.Add<Stage_four_highScore>("Stage_four_highScore", "ImageSetting", &Stage_four_highScore::ImageSetting);
-    registry.Add<Stage_five_highScore>("Stage_five_highScore", "ImageSetting", &Stage_five_highScore::ImageSetting);
-    registry.Add<Stage_six_highScore>("Stage_six_highScore", "ImageSetting", &Stage_six_highScore::ImageSetting);
+    registry.Add<Stage_one_highScore>("Stage_one_highScore", "ImageSetting",
+                                      &Stage_one_highScore::ImageSetting);
+    registry.Add<Stage_two_highScore>("Stage_two_highScore", "ImageSetting",
+                                      &Stage_two_highScore::ImageSetting);
+    registry.Add<Stage_three_highScore>("Stage_three_highScore", "ImageSetting",
+                                        &Stage_three_highScore::ImageSetting);
+    registry.Add<Stage_four_highScore>("Stage_four_highScore", "ImageSetting",
+                                       &Stage_four_highScore::ImageSetting);
+    registry.Add<Stage_five_highScore>("Stage_five_highScore", "ImageSetting",
+                                       &Stage_five_highScore::ImageSetting);
+    registry.Add<Stage_six_highScore>("Stage_six_highScore", "ImageSetting",
+                                      &Stage_six_highScore::ImageSetting);
     registry.Add<ChallengeStartBg>("ChallengeStartBg", "SetPopup", &ChallengeStartBg::SetPopup);
     registry.Add<ChallengeOpenBg>("ChallengeOpenBg", "SetPopup", &ChallengeOpenBg::SetPopup);
     registry.Add<BallsLvIcon>("BallsLvIcon", "TransImage", &BallsLvIcon::TransImage);

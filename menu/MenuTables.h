@@ -22,10 +22,12 @@ struct Stage {
 
 inline constexpr std::array<Stage, 6> kStages = {{
     {0, "0", "UI/0_main/challenge_popup_st1", &hDataManager::iStageOneMaxScore, std::nullopt},
-    {5000, "5,000", "UI/0_main/challenge_popup_st2", &hDataManager::iStageTwoMaxScore, achievement_2nd_Thema_open},
+    {5000, "5,000", "UI/0_main/challenge_popup_st2", &hDataManager::iStageTwoMaxScore,
+     achievement_2nd_Thema_open},
     {10000, "10,000", "UI/0_main/challenge_popup_st3", &hDataManager::iStageThreeMaxScore,
      achievement_3rd_Thema_open},
-    {50000, "50,000", "UI/0_main/challenge_popup_st4", &hDataManager::iStageFourMaxScore, achievement_4st_Thema_open},
+    {50000, "50,000", "UI/0_main/challenge_popup_st4", &hDataManager::iStageFourMaxScore,
+     achievement_4st_Thema_open},
     {500000, "500,000", "UI/0_main/challenge_popup_st5", &hDataManager::iStageFiveMaxScore,
      achievement_5st_Thema_open},
     {5000000, "5,000,000", "UI/0_main/challenge_popup_st6", &hDataManager::iStageSixMaxScore,
@@ -34,7 +36,8 @@ inline constexpr std::array<Stage, 6> kStages = {{
 
 // The stage 1..6, or null for any other number.
 inline const Stage* FindStage(int stageKind) {
-    return stageKind >= 1 && stageKind <= static_cast<int>(kStages.size()) ? &kStages[stageKind - 1] : nullptr;
+    return stageKind >= 1 && stageKind <= static_cast<int>(kStages.size()) ? &kStages[stageKind - 1]
+                                                                           : nullptr;
 }
 
 // The six best scores added up as a 32-bit integer (wrapping, never undefined).
@@ -60,7 +63,12 @@ struct CoinPack {
     int64_t coins;    // received
 };
 inline constexpr std::array<CoinPack, 6> kCoinPacks = {{
-    {200, 10000}, {400, 20000}, {800, 44000}, {1000, 60000}, {2000, 130000}, {5000, 420000},
+    {200, 10000},
+    {400, 20000},
+    {800, 44000},
+    {1000, 60000},
+    {2000, 130000},
+    {5000, 420000},
 }};
 
 // The three upgrades, one level at a time. prices[L] buys level L + 1; icons[L] shows level L
@@ -89,7 +97,9 @@ inline constexpr Upgrade kBonusUpgrade{&hDataManager::iBonusCoinUP,
                                         "UI/3_shop/shop_up_coin_lv4", "UI/3_shop/shop_up_coin_max"}};
 
 // A level inside the upgrade's table (0..maxLevel).
-inline bool InTable(const Upgrade& upgrade, int level) { return level >= 0 && level <= upgrade.maxLevel; }
+inline bool InTable(const Upgrade& upgrade, int level) {
+    return level >= 0 && level <= upgrade.maxLevel;
+}
 // The amount on the price picture shown at that level; 0 at the maximum (the "max" picture).
 inline int32_t PriceShownAt(const Upgrade& upgrade, int level) {
     return level < upgrade.maxLevel ? upgrade.prices[static_cast<size_t>(level)] : 0;
@@ -101,7 +111,13 @@ struct DailyReward {
     int32_t diamonds;
 };
 inline constexpr std::array<DailyReward, 7> kDailyRewards = {{
-    {500, 0}, {700, 0}, {0, 100}, {800, 0}, {1000, 0}, {2000, 0}, {0, 300},
+    {500, 0},
+    {700, 0},
+    {0, 100},
+    {800, 0},
+    {1000, 0},
+    {2000, 0},
+    {0, 300},
 }};
 inline constexpr int kDaysInCycle = 7;
 

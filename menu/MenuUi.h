@@ -16,7 +16,9 @@ inline void SetShown(dk::GameObject* object, bool shown) {
 }
 
 // Shown means set active, whatever its parents are.
-inline bool IsShown(const dk::GameObject* object) { return object && object->ActiveSelf(); }
+inline bool IsShown(const dk::GameObject* object) {
+    return object && object->ActiveSelf();
+}
 
 // The text of a text object; does nothing without one.
 inline void SetText(dk::GameObject* object, const std::string& text) {

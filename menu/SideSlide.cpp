@@ -45,7 +45,9 @@ void SideSlide::EveryFrame() {
         SetShown(SlidOutPanel(), false);
 }
 
-float SideSlide::X() const { return _transform ? _transform->AnchoredPosition().x : 0.0f; }
+float SideSlide::X() const {
+    return _transform ? _transform->AnchoredPosition().x : 0.0f;
+}
 
 void SideSlide::MoveBy(float dx) {
     if (!_transform)
@@ -66,7 +68,9 @@ void GoogleSlide::FirstFrame() {
     SlideAppear();
 }
 
-float GoogleSlide::SlideInEnd() const { return (_transform ? _transform->Size().x * 0.5f : 0.0f) + 50.0f; }
+float GoogleSlide::SlideInEnd() const {
+    return (_transform ? _transform->Size().x * 0.5f : 0.0f) + 50.0f;
+}
 
 void OptionSlide::Created() {
     const int screenWidth = engine().screen().width;

@@ -71,7 +71,9 @@ void StageSelectManager::RewardGiftBt() {
     data.SaveData();
 }
 
-void StageSelectManager::ShowRewardPanel() { SetShown(rewardPanel, true); }
+void StageSelectManager::ShowRewardPanel() {
+    SetShown(rewardPanel, true);
+}
 
 void StageSelectManager::GiftBt() {
     hDataManager& data = Data();

@@ -27,11 +27,15 @@ constexpr const char* kPopupOpenClip = "Audio/10";
 constexpr glm::vec4 kShortcutOff{0.4f, 0.4f, 0.4f, 1.0f}; // the versus shortcut while the versus tab shows
 
 // Review prompt: first between 3 and 49 plays, after a first refusal again from 53 on.
-bool ReviewDue(int32_t plays) { return (plays >= 3 && plays <= 49) || (plays >= 53 && plays <= 99); }
+bool ReviewDue(int32_t plays) {
+    return (plays >= 3 && plays <= 49) || (plays >= 53 && plays <= 99);
+}
 
 } // namespace
 
-hDataManager& StageSelectManager::Data() const { return *hDataManager::getInstance(); }
+hDataManager& StageSelectManager::Data() const {
+    return *hDataManager::getInstance();
+}
 
 void StageSelectManager::Play(const Clip& clip) {
     if (clip)
@@ -161,7 +165,9 @@ bool StageSelectManager::CloseOpenPanels(CloseSet set) {
         closed = true;
     }
     for (const Row& row : rows) {
-        const bool inSet = set == CloseSet::Shop ? row.shop : set == CloseSet::SideMenu ? row.sideMenu : row.backKey;
+        const bool inSet = set == CloseSet::Shop       ? row.shop
+                           : set == CloseSet::SideMenu ? row.sideMenu
+                                                       : row.backKey;
         if (!inSet || !IsShown(row.panel))
             continue;
         closed = true;
@@ -210,7 +216,8 @@ void StageSelectManager::GoogleSlideAppear() {
     Play(buttonSound);
     CloseOpenPanels(CloseSet::SideMenu);
     SetShown(_GoogleSlidePanel, true);
-    if (auto* slide = _GoogleSlidePanel ? _GoogleSlidePanel->GetComponentInChildren<GoogleSlide>(true) : nullptr)
+    if (auto* slide =
+            _GoogleSlidePanel ? _GoogleSlidePanel->GetComponentInChildren<GoogleSlide>(true) : nullptr)
         slide->SlideAppear();
     if (_SlideMultiBt) {
         const bool stageTab = IsShown(challengeTap);
@@ -223,7 +230,8 @@ void StageSelectManager::GoogleSlideAppear() {
 
 void StageSelectManager::GoogleSlideDisAppear() {
     Play(buttonSound);
-    if (auto* slide = _GoogleSlidePanel ? _GoogleSlidePanel->GetComponentInChildren<GoogleSlide>(true) : nullptr)
+    if (auto* slide =
+            _GoogleSlidePanel ? _GoogleSlidePanel->GetComponentInChildren<GoogleSlide>(true) : nullptr)
         slide->SlideDisAppear();
 }
 
@@ -231,13 +239,15 @@ void StageSelectManager::OptionSlideAppear() {
     Play(buttonSound);
     CloseOpenPanels(CloseSet::SideMenu);
     SetShown(_OptionSlidePanel, true);
-    if (auto* slide = _OptionSlidePanel ? _OptionSlidePanel->GetComponentInChildren<OptionSlide>(true) : nullptr)
+    if (auto* slide =
+            _OptionSlidePanel ? _OptionSlidePanel->GetComponentInChildren<OptionSlide>(true) : nullptr)
         slide->SlideAppear();
 }
 
 void StageSelectManager::OptionSlideDisAppear() {
     Play(buttonSound);
-    if (auto* slide = _OptionSlidePanel ? _OptionSlidePanel->GetComponentInChildren<OptionSlide>(true) : nullptr)
+    if (auto* slide =
+            _OptionSlidePanel ? _OptionSlidePanel->GetComponentInChildren<OptionSlide>(true) : nullptr)
         slide->SlideDisAppear();
 }
 
@@ -248,14 +258,30 @@ void StageSelectManager::SendHostMessage(int msgKind, int num1) {
     hNetworkMessage::getInstance()->JniMessage(msgKind, num1);
 }
 
-void StageSelectManager::YoutubeButton() { SendHostMessage(MSG_YOUTUBE_LINK, 0); }
-void StageSelectManager::FacebookButton() { SendHostMessage(MSG_FACEBOOK_LINK, Data().iLanguageCode); }
-void StageSelectManager::GoogleLogIn() { SendHostMessage(MSG_GOOGLELOGIN, 0); }
-void StageSelectManager::AchieveView() { SendHostMessage(MSG_ACHIEVEMENT_VIEW, 0); }
-void StageSelectManager::LeaderBoardView() { SendHostMessage(MSG_LEADERBOARD_VIEW, 0); }
-void StageSelectManager::ShareButton() { SendHostMessage(MSG_SHARE_LINK, 0); }
-void StageSelectManager::ReviewButton() { SendHostMessage(MSG_REVIEW, 0); }
-void StageSelectManager::HelpButton() { SendHostMessage(MSG_HELP_LINK, dk::SupportTools::IsKorLan() ? 1 : 0); }
+void StageSelectManager::YoutubeButton() {
+    SendHostMessage(MSG_YOUTUBE_LINK, 0);
+}
+void StageSelectManager::FacebookButton() {
+    SendHostMessage(MSG_FACEBOOK_LINK, Data().iLanguageCode);
+}
+void StageSelectManager::GoogleLogIn() {
+    SendHostMessage(MSG_GOOGLELOGIN, 0);
+}
+void StageSelectManager::AchieveView() {
+    SendHostMessage(MSG_ACHIEVEMENT_VIEW, 0);
+}
+void StageSelectManager::LeaderBoardView() {
+    SendHostMessage(MSG_LEADERBOARD_VIEW, 0);
+}
+void StageSelectManager::ShareButton() {
+    SendHostMessage(MSG_SHARE_LINK, 0);
+}
+void StageSelectManager::ReviewButton() {
+    SendHostMessage(MSG_REVIEW, 0);
+}
+void StageSelectManager::HelpButton() {
+    SendHostMessage(MSG_HELP_LINK, dk::SupportTools::IsKorLan() ? 1 : 0);
+}
 
 void StageSelectManager::MoreGameCall() {
     PelvarManager::Instance()->MediumView(false);
@@ -274,4 +300,6 @@ void StageSelectManager::GdprButton() {
     KessaManager::Instance()->Show();
 }
 
-void StageSelectManager::SoundOnOff() { sound::Toggle(_SoundOnOffImg, MenuMusic()); }
+void StageSelectManager::SoundOnOff() {
+    sound::Toggle(_SoundOnOffImg, MenuMusic());
+}

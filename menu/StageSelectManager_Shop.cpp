@@ -48,10 +48,17 @@ void StageSelectManager::ShopOpen(int tapKind) {
     SetShown(_shopBlackPanel, true);
     SetShown(_GoShopPanel, false);
     switch (tapKind) {
-    case 0: ShopDiaTap(); break;
-    case 1: ShopCoinTap(); break;
-    case 2: ShopUpgradeTap(); break;
-    default: break; // the tabs stay as they were
+    case 0:
+        ShopDiaTap();
+        break;
+    case 1:
+        ShopCoinTap();
+        break;
+    case 2:
+        ShopUpgradeTap();
+        break;
+    default:
+        break; // the tabs stay as they were
     }
 }
 
@@ -60,9 +67,15 @@ void StageSelectManager::ShopClose() {
     SetShown(_shopBlackPanel, false);
 }
 
-void StageSelectManager::ShopDiaTap() { SelectShopTab(_shopDiaTap); }
-void StageSelectManager::ShopCoinTap() { SelectShopTab(_shopCoinTap); }
-void StageSelectManager::ShopUpgradeTap() { SelectShopTab(_shopUpgradeTap); }
+void StageSelectManager::ShopDiaTap() {
+    SelectShopTab(_shopDiaTap);
+}
+void StageSelectManager::ShopCoinTap() {
+    SelectShopTab(_shopCoinTap);
+}
+void StageSelectManager::ShopUpgradeTap() {
+    SelectShopTab(_shopUpgradeTap);
+}
 
 void StageSelectManager::SelectShopTab(dk::GameObject* chosen) {
     Play(buttonSound);
@@ -85,12 +98,24 @@ void StageSelectManager::SelectShopTab(dk::GameObject* chosen) {
     }
 }
 
-void StageSelectManager::BuyDia_1() { BuyDia(1); }
-void StageSelectManager::BuyDia_2() { BuyDia(2); }
-void StageSelectManager::BuyDia_3() { BuyDia(3); }
-void StageSelectManager::BuyDia_4() { BuyDia(4); }
-void StageSelectManager::BuyDia_5() { BuyDia(5); }
-void StageSelectManager::BuyDia_6() { BuyDia(6); }
+void StageSelectManager::BuyDia_1() {
+    BuyDia(1);
+}
+void StageSelectManager::BuyDia_2() {
+    BuyDia(2);
+}
+void StageSelectManager::BuyDia_3() {
+    BuyDia(3);
+}
+void StageSelectManager::BuyDia_4() {
+    BuyDia(4);
+}
+void StageSelectManager::BuyDia_5() {
+    BuyDia(5);
+}
+void StageSelectManager::BuyDia_6() {
+    BuyDia(6);
+}
 
 void StageSelectManager::BuyDia(int pack) {
     Play(buttonSound);
@@ -100,12 +125,24 @@ void StageSelectManager::BuyDia(int pack) {
         dk::InappManager::Instance().Purchase(codes[index]); // credited later by the listener
 }
 
-void StageSelectManager::BuyCoin_1() { BuyCoin(1); }
-void StageSelectManager::BuyCoin_2() { BuyCoin(2); }
-void StageSelectManager::BuyCoin_3() { BuyCoin(3); }
-void StageSelectManager::BuyCoin_4() { BuyCoin(4); }
-void StageSelectManager::BuyCoin_5() { BuyCoin(5); }
-void StageSelectManager::BuyCoin_6() { BuyCoin(6); }
+void StageSelectManager::BuyCoin_1() {
+    BuyCoin(1);
+}
+void StageSelectManager::BuyCoin_2() {
+    BuyCoin(2);
+}
+void StageSelectManager::BuyCoin_3() {
+    BuyCoin(3);
+}
+void StageSelectManager::BuyCoin_4() {
+    BuyCoin(4);
+}
+void StageSelectManager::BuyCoin_5() {
+    BuyCoin(5);
+}
+void StageSelectManager::BuyCoin_6() {
+    BuyCoin(6);
+}
 
 void StageSelectManager::BuyCoin(int pack) {
     Play(buttonSound);
@@ -120,9 +157,15 @@ void StageSelectManager::BuyCoin(int pack) {
     data.SaveData();
 }
 
-void StageSelectManager::BuyUpBalls() { BuyUpgrade(0); }
-void StageSelectManager::BuyUpSize() { BuyUpgrade(1); }
-void StageSelectManager::BuyUpBonus() { BuyUpgrade(2); }
+void StageSelectManager::BuyUpBalls() {
+    BuyUpgrade(0);
+}
+void StageSelectManager::BuyUpSize() {
+    BuyUpgrade(1);
+}
+void StageSelectManager::BuyUpBonus() {
+    BuyUpgrade(2);
+}
 
 void StageSelectManager::BuyUpgrade(int kind) {
     const ShopUpgrade& upgrade = kShopUpgrades[kind];
@@ -151,21 +194,31 @@ void StageSelectManager::ShopPriceInit() {
     for (const ShopUpgrade& upgrade : kShopUpgrades) {
         const int32_t level = data.*upgrade.table.level;
         if (menu_table::InTable(upgrade.table, level))
-            ShowSprite(this->*upgrade.priceImage, PriceSprite(menu_table::PriceShownAt(upgrade.table, level)));
+            ShowSprite(this->*upgrade.priceImage,
+                       PriceSprite(menu_table::PriceShownAt(upgrade.table, level)));
     }
 }
 
 StageSelectManager::Sprite StageSelectManager::PriceSprite(int32_t amount) const {
     switch (amount) {
-    case 0: return priceMax;
-    case 500: return price500;
-    case 1000: return price1000;
-    case 2000: return price2000;
-    case 3000: return price3000;
-    case 5000: return price5000;
-    case 8000: return price8000;
-    case 10000: return price10000;
-    default: return nullptr;
+    case 0:
+        return priceMax;
+    case 500:
+        return price500;
+    case 1000:
+        return price1000;
+    case 2000:
+        return price2000;
+    case 3000:
+        return price3000;
+    case 5000:
+        return price5000;
+    case 8000:
+        return price8000;
+    case 10000:
+        return price10000;
+    default:
+        return nullptr;
     }
 }
 

@@ -4,8 +4,8 @@
 #include "menu/ChallengeStartBg.h"
 #include "menu/MenuTables.h"
 #include "menu/MenuUi.h"
-#include "menu/Stage_highScore.h"
 #include "menu/StageSelectManager.h"
+#include "menu/Stage_highScore.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "state/hDataManager.h"
@@ -38,12 +38,24 @@ int32_t DrawOther(dk::Random& random, int upper, int32_t avoid1, int32_t avoid2 
 
 } // namespace
 
-void StageSelectManager::ShowStage_1_Popup() { ShowStagePopup(1); }
-void StageSelectManager::ShowStage_2_Popup() { ShowStagePopup(2); }
-void StageSelectManager::ShowStage_3_Popup() { ShowStagePopup(3); }
-void StageSelectManager::ShowStage_4_Popup() { ShowStagePopup(4); }
-void StageSelectManager::ShowStage_5_Popup() { ShowStagePopup(5); }
-void StageSelectManager::ShowStage_6_Popup() { ShowStagePopup(6); }
+void StageSelectManager::ShowStage_1_Popup() {
+    ShowStagePopup(1);
+}
+void StageSelectManager::ShowStage_2_Popup() {
+    ShowStagePopup(2);
+}
+void StageSelectManager::ShowStage_3_Popup() {
+    ShowStagePopup(3);
+}
+void StageSelectManager::ShowStage_4_Popup() {
+    ShowStagePopup(4);
+}
+void StageSelectManager::ShowStage_5_Popup() {
+    ShowStagePopup(5);
+}
+void StageSelectManager::ShowStage_6_Popup() {
+    ShowStagePopup(6);
+}
 
 void StageSelectManager::ShowStagePopup(int stageKind) {
     Play(buttonSound);

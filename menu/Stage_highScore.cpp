@@ -9,14 +9,18 @@
 
 using menu_ui::SetShown;
 
-void Stage_one_highScore::Enabled() { ImageSetting(); }
+void Stage_one_highScore::Enabled() {
+    ImageSetting();
+}
 
 void Stage_one_highScore::ImageSetting() {
     menu_ui::SetText(BestScore, std::to_string(hDataManager::getInstance()->iStageOneMaxScore));
     SetShown(StageNumText, true);
 }
 
-void LockedStageButton::Enabled() { ImageSetting(); }
+void LockedStageButton::Enabled() {
+    ImageSetting();
+}
 
 void LockedStageButton::ImageSetting() {
     const hDataManager& data = *hDataManager::getInstance();
@@ -40,7 +44,9 @@ void LockedStageButton::ImageSetting() {
     menu_ui::SetPicture(&gameObject(), menu_table::kUnlockButtonPicture);
 }
 
-dk::Button* LockedStageButton::StageButton() const { return gameObject().GetComponentInParent<dk::Button>(); }
+dk::Button* LockedStageButton::StageButton() const {
+    return gameObject().GetComponentInParent<dk::Button>();
+}
 
 void LockedStageButton::ShowBestScore(int score) {
     SetShown(bestScore, true);

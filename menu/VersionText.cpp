@@ -3,4 +3,6 @@
 #include "menu/MenuUi.h"
 #include "state/hDataManager.h"
 
-void VersionText::Created() { menu_ui::SetText(&gameObject(), "v " + hDataManager::getInstance()->versionName); }
+void VersionText::Created() {
+    menu_ui::SetText(&gameObject(), "v " + hDataManager::getInstance()->versionName);
+}

@@ -3,7 +3,9 @@
 #include "menu/Stage_highScore.h"
 #include "platform/engine/GameObject.h"
 
-void buttomImgChange::Enabled() { ButtonImageSet(); }
+void buttomImgChange::Enabled() {
+    ButtonImageSet();
+}
 
 void buttomImgChange::ButtonImageSet() {
     if (stageOneButton)

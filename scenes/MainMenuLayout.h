@@ -50,8 +50,8 @@ inline dk::Text* Label(dk::GameObject* parent, const std::string& name, const st
 
 // A button at the picture's own size that calls a controller operation.
 inline dk::Button* MenuButton(dk::GameObject* parent, const std::string& name, const std::string& picture,
-                              const glm::vec2& position, StageSelectManager* menu, const std::string& operation,
-                              const std::string& arg = "") {
+                              const glm::vec2& position, StageSelectManager* menu,
+                              const std::string& operation, const std::string& arg = "") {
     dk::Button* button = dk::CreateButton(parent, name, picture, At(position, {100.0f, 100.0f}));
     if (auto* image = button->gameObject().GetComponent<dk::Image>())
         image->SetNativeSize();
@@ -68,8 +68,9 @@ struct Popup {
 inline Popup MakePopup(dk::GameObject* parent, const std::string& name, const std::string& cardPicture,
                        const glm::vec2& cardPosition = {0.0f, 0.0f}) {
     dk::GameObject* panel = &dk::CreateImage(parent, name, "UI/etc/dim", Stretched())->gameObject();
-    dk::GameObject* card = &dk::CreateImage(panel, name + "Card", cardPicture, At(cardPosition, {100.0f, 100.0f}),
-                                            true)->gameObject();
+    dk::GameObject* card =
+        &dk::CreateImage(panel, name + "Card", cardPicture, At(cardPosition, {100.0f, 100.0f}), true)
+             ->gameObject();
     panel->SetActive(false);
     return {panel, card};
 }

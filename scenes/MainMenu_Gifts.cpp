@@ -29,11 +29,12 @@ void BuildClocks(MainMenuParts& parts) {
 
     dk::Button* gift = MenuButton(clocks, "GiftBt", "UI/0_main/bt_gift", {295.0f, 475.0f}, menu, "GiftBt");
     timer->_giftTime =
-        &Label(&gift->gameObject(), "GiftTimeText", "10:00", 26, At({0.0f, -70.0f}, {120.0f, 34.0f}))->gameObject();
-
-    timer->_EventDoubleImg =
-        &dk::CreateImage(clocks, "EventDoubleImg", "UI/0_main/event_double", At({120.0f, 475.0f}, {140.0f, 90.0f}))
+        &Label(&gift->gameObject(), "GiftTimeText", "10:00", 26, At({0.0f, -70.0f}, {120.0f, 34.0f}))
              ->gameObject();
+
+    timer->_EventDoubleImg = &dk::CreateImage(clocks, "EventDoubleImg", "UI/0_main/event_double",
+                                              At({120.0f, 475.0f}, {140.0f, 90.0f}))
+                                  ->gameObject();
     dk::Image* box = dk::CreateImage(clocks, "EventTimerBox", "", At({120.0f, 410.0f}, {130.0f, 40.0f}));
     box->color = kTimerBox;
     Label(&box->gameObject(), "EventTimerText", "", 28, At({0.0f, 0.0f}, {130.0f, 40.0f}), kGold);
@@ -48,8 +49,9 @@ void BuildEventSign(MainMenuParts& parts) {
     dk::GameObject* signs = Layer(parts.tabBar, "EventTimeImgs");
     menu->_EventTimeImgs = signs;
     for (size_t i = 0; i < menu->_doubleText.size(); ++i) {
-        dk::Image* mark = dk::CreateImage(signs, "DoubleText_" + std::to_string(i + 1), "UI/0_main/event_double",
-                                          At({60.0f + 46.0f * static_cast<float>(i), 215.0f}, {42.0f, 27.0f}));
+        dk::Image* mark =
+            dk::CreateImage(signs, "DoubleText_" + std::to_string(i + 1), "UI/0_main/event_double",
+                            At({60.0f + 46.0f * static_cast<float>(i), 215.0f}, {42.0f, 27.0f}));
         mark->raycastTarget = false;
         menu->_doubleText[i] = mark;
     }
@@ -68,16 +70,18 @@ void BuildDailyPopup(MainMenuParts& parts) {
     auto* days = popup.panel->AddComponent<EveryDayPopup>();
     for (int day = 1; day <= EveryDayPopup::kMarks; ++day) {
         const bool firstRow = day <= 4;
-        const float x = firstRow ? -240.0f + 160.0f * static_cast<float>(day - 1) : -160.0f + 160.0f * (day - 5);
+        const float x =
+            firstRow ? -240.0f + 160.0f * static_cast<float>(day - 1) : -160.0f + 160.0f * (day - 5);
         const std::string n = std::to_string(day);
         dk::Image* slot = dk::CreateImage(popup.card, "Day" + n, "UI/5_daily/daily_day" + n,
                                           At({x, firstRow ? 170.0f : -30.0f}, {150.0f, 170.0f}));
-        dk::Image* mark =
-            dk::CreateImage(&slot->gameObject(), "GotIt_" + n, "UI/5_daily/daily_mark", At({0.0f, -10.0f}, {120.0f, 120.0f}));
+        dk::Image* mark = dk::CreateImage(&slot->gameObject(), "GotIt_" + n, "UI/5_daily/daily_mark",
+                                          At({0.0f, -10.0f}, {120.0f, 120.0f}));
         mark->raycastTarget = false;
         days->GotIt[static_cast<size_t>(day - 1)] = &mark->gameObject();
     }
-    dk::Button* ok = MenuButton(popup.card, "EveryDayOkBt", "UI/etc/bt_ok", {0.0f, -300.0f}, parts.menu, "EveryDayOkBt");
+    dk::Button* ok =
+        MenuButton(popup.card, "EveryDayOkBt", "UI/etc/bt_ok", {0.0f, -300.0f}, parts.menu, "EveryDayOkBt");
     ok->AddListener([panel = popup.panel] { panel->SetActive(false); }); // closes after the claim
 }
 
@@ -86,14 +90,17 @@ void BuildGiftPopup(MainMenuParts& parts) {
     const Popup popup = MakePopup(parts.popups, "GiftPanel", "UI/etc/popup_bg");
     parts.menu->_GiftPanel = popup.panel;
     dk::CreateImage(popup.card, "GiftBox", "UI/5_daily/gift_box", At({0.0f, 50.0f}, {160.0f, 160.0f}));
-    dk::Button* ok = dk::CreateButton(popup.card, "GiftOkBt", "UI/etc/bt_ok", At({0.0f, -140.0f}, {260.0f, 100.0f}));
+    dk::Button* ok =
+        dk::CreateButton(popup.card, "GiftOkBt", "UI/etc/bt_ok", At({0.0f, -140.0f}, {260.0f, 100.0f}));
     ok->AddListener([panel = popup.panel] { panel->SetActive(false); });
 }
 
 // The reward-code panel: the gift animation, then the popup with the diamonds to collect.
 void BuildRewardPanel(MainMenuParts& parts) {
-    dk::GameObject* panel = &dk::CreateImage(parts.popups, "RewardPanel", "UI/etc/dim", Stretched())->gameObject();
-    dk::Image* gift = dk::CreateImage(panel, "RewardGiftAnimation", "UI/5_daily/gift_box", At({0.0f, 0.0f}, {320.0f, 320.0f}));
+    dk::GameObject* panel =
+        &dk::CreateImage(parts.popups, "RewardPanel", "UI/etc/dim", Stretched())->gameObject();
+    dk::Image* gift = dk::CreateImage(panel, "RewardGiftAnimation", "UI/5_daily/gift_box",
+                                      At({0.0f, 0.0f}, {320.0f, 320.0f}));
     auto* animation = panel->AddComponent<dk::OneShotAnimation>();
     animation->target = gift;
     animation->duration = kGiftAnimationSeconds;
@@ -103,7 +110,8 @@ void BuildRewardPanel(MainMenuParts& parts) {
     const Popup popup = MakePopup(parts.popups, "RewardGiftPanel", "UI/etc/popup_bg");
     auto* reward = popup.panel->AddComponent<RewardGiftpanel>();
     dk::CreateImage(popup.card, "RewardDiamond", "UI/etc/diamond", At({-90.0f, 50.0f}, {72.0f, 72.0f}));
-    reward->RewardDiaText = &Label(popup.card, "RewardDiaText", "0", 48, At({30.0f, 50.0f}, {240.0f, 70.0f}))->gameObject();
+    reward->RewardDiaText =
+        &Label(popup.card, "RewardDiaText", "0", 48, At({30.0f, 50.0f}, {240.0f, 70.0f}))->gameObject();
     MenuButton(popup.card, "RewardGiftBt", "UI/etc/bt_ok", {0.0f, -140.0f}, parts.menu, "RewardGiftBt");
     plume->_rewardPopup = popup.panel;
     panel->SetActive(false);

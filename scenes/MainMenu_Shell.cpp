@@ -22,7 +22,9 @@ constexpr float kColumn[] = {-70.0f, 70.0f}; // the two button columns of a side
 constexpr float kFirstRow = 420.0f;
 constexpr float kRowStep = 150.0f;
 
-glm::vec2 Cell(int index) { return {kColumn[index % 2], kFirstRow - kRowStep * static_cast<float>(index / 2)}; }
+glm::vec2 Cell(int index) {
+    return {kColumn[index % 2], kFirstRow - kRowStep * static_cast<float>(index / 2)};
+}
 
 // A side menu: a panel without a graphic (the menu below stays usable) holding the sliding strip,
 // anchored at one edge of the screen and resting at `rest`.
@@ -50,22 +52,25 @@ void BuildGoogleSlide(MainMenuParts& parts) {
     auto* signLook = sign->gameObject().AddComponent<GooSignBt>();
     sign->gameObject().GetComponent<dk::RectTransform>()->sizeDelta = {110.0f, 110.0f};
     sign->gameObject().GetComponent<dk::Image>()->color = glm::vec4(0.0f); // the pictures are its children
-    signLook->gooSignInImg = &dk::CreateImage(&sign->gameObject(), "GooSignInImg", "UI/4_sidemenu/side_bt_signin",
-                                              Stretched())->gameObject();
-    signLook->gooSignOutImg = &dk::CreateImage(&sign->gameObject(), "GooSignOutImg", "UI/4_sidemenu/side_bt_signout",
-                                               Stretched())->gameObject();
+    signLook->gooSignInImg =
+        &dk::CreateImage(&sign->gameObject(), "GooSignInImg", "UI/4_sidemenu/side_bt_signin", Stretched())
+             ->gameObject();
+    signLook->gooSignOutImg =
+        &dk::CreateImage(&sign->gameObject(), "GooSignOutImg", "UI/4_sidemenu/side_bt_signout", Stretched())
+             ->gameObject();
     MenuButton(strip, "SlideAchieveBt", "UI/4_sidemenu/side_bt_achievement", Cell(1), menu, "AchieveView");
-    MenuButton(strip, "SlideLeaderBoardBt", "UI/4_sidemenu/side_bt_leaderboard", Cell(2), menu, "LeaderBoardView");
+    MenuButton(strip, "SlideLeaderBoardBt", "UI/4_sidemenu/side_bt_leaderboard", Cell(2), menu,
+               "LeaderBoardView");
     // The versus shortcut: greyed while the versus tab shows; its entry belongs to the versus tab.
     menu->_SlideMultiBt =
-        &MenuButton(strip, "SlideMultiBt", "UI/4_sidemenu/side_bt_multi", Cell(3), menu, "SlideMultiPlay")->gameObject();
+        &MenuButton(strip, "SlideMultiBt", "UI/4_sidemenu/side_bt_multi", Cell(3), menu, "SlideMultiPlay")
+             ->gameObject();
     Label(strip, "MainWinRate", "100%", 40, At({0.0f, Cell(4).y}, {240.0f, 60.0f}), kGold)
         ->gameObject()
         .AddComponent<MainWinRate>();
-    slide->SlideGoogleBt =
-        &MenuButton(strip, "SlideGoogleCloseBt", "UI/4_sidemenu/side_bt_close", {0.0f, -520.0f}, menu,
-                    "GoogleSlideDisAppear")
-             ->gameObject();
+    slide->SlideGoogleBt = &MenuButton(strip, "SlideGoogleCloseBt", "UI/4_sidemenu/side_bt_close",
+                                       {0.0f, -520.0f}, menu, "GoogleSlideDisAppear")
+                                ->gameObject();
 }
 
 void BuildOptionSlide(MainMenuParts& parts) {
@@ -80,7 +85,8 @@ void BuildOptionSlide(MainMenuParts& parts) {
         MenuButton(strip, "SoundOnOffBt", "UI/4_sidemenu/side_bt_soundon", Cell(0), menu, "SoundOnOff");
     menu->_SoundOnOffImg = sound->gameObject().GetComponent<dk::Image>();
     slide->SlideYoutubeBt =
-        &MenuButton(strip, "SlideYoutubeBt", "UI/4_sidemenu/side_bt_video", Cell(1), menu, "YoutubeButton")->gameObject();
+        &MenuButton(strip, "SlideYoutubeBt", "UI/4_sidemenu/side_bt_video", Cell(1), menu, "YoutubeButton")
+             ->gameObject();
     slide->SlideFacebookBt =
         &MenuButton(strip, "SlideFacebookBt", "UI/4_sidemenu/side_bt_social", Cell(1), menu, "FacebookButton")
              ->gameObject();
@@ -90,14 +96,15 @@ void BuildOptionSlide(MainMenuParts& parts) {
     MenuButton(strip, "SlideMoreBt", "UI/4_sidemenu/side_bt_more", Cell(5), menu, "MoreGameCall");
     MenuButton(strip, "RewardCodeBt", "UI/etc/diamond", Cell(6), menu, "RewardButton");
     slide->SlideGdprBt =
-        &MenuButton(strip, "SlideGdprBt", "UI/4_sidemenu/side_bt_gdpr", Cell(7), menu, "GdprButton")->gameObject();
+        &MenuButton(strip, "SlideGdprBt", "UI/4_sidemenu/side_bt_gdpr", Cell(7), menu, "GdprButton")
+             ->gameObject();
     dk::Text* code = Label(strip, "RewardText", "", 26, At({0.0f, Cell(8).y}, {260.0f, 40.0f}), kGold);
     code->gameObject().AddComponent<RewardText>();
-    Label(strip, "versionText", "", 22, At({0.0f, -440.0f}, {260.0f, 34.0f}))->fontStyle = dk::Text::FontStyle::Normal;
-    slide->SlideGoogleBt =
-        &MenuButton(strip, "SlideOptionCloseBt", "UI/4_sidemenu/side_bt_close", {0.0f, -520.0f}, menu,
-                    "OptionSlideDisAppear")
-             ->gameObject();
+    Label(strip, "versionText", "", 22, At({0.0f, -440.0f}, {260.0f, 34.0f}))->fontStyle =
+        dk::Text::FontStyle::Normal;
+    slide->SlideGoogleBt = &MenuButton(strip, "SlideOptionCloseBt", "UI/4_sidemenu/side_bt_close",
+                                       {0.0f, -520.0f}, menu, "OptionSlideDisAppear")
+                                ->gameObject();
 }
 
 // A question with a yes and a no button.
@@ -118,7 +125,8 @@ dk::GameObject* BuildQuestion(MainMenuParts& parts, const std::string& name, con
 void BuildMainMenuShell(MainMenuParts& parts) {
     BuildGoogleSlide(parts);
     BuildOptionSlide(parts);
-    parts.menu->_ReviewPanel = BuildQuestion<ReviewText>(parts, "ReviewPanel", "ReviewPopupOk", "ReviewPopupNo");
+    parts.menu->_ReviewPanel =
+        BuildQuestion<ReviewText>(parts, "ReviewPanel", "ReviewPopupOk", "ReviewPopupNo");
     parts.menu->_QuitPopupPanel = BuildQuestion<QuitText>(parts, "QuitPopupPanel", "AppQuit", "QuitPopupNo");
 }
 

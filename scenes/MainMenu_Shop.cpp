@@ -29,11 +29,11 @@ void BuildDiamondTab(MainMenuParts& parts, dk::GameObject* tab) {
                                 &costs->Buy4Cost, &costs->Buy5Cost, &costs->Buy6Cost};
     for (int pack = 1; pack <= 6; ++pack) {
         const std::string n = std::to_string(pack);
-        dk::Button* button =
-            MenuButton(tab, "BuyDia_" + n, "UI/3_shop/shop_dia_" + n, PackPosition(pack), parts.menu, "BuyDia_" + n);
-        *slots[pack - 1] =
-            &Label(&button->gameObject(), "Buy" + n + "Cost", "", 30, At({0.0f, -100.0f}, {220.0f, 44.0f}), kGold)
-                 ->gameObject();
+        dk::Button* button = MenuButton(tab, "BuyDia_" + n, "UI/3_shop/shop_dia_" + n, PackPosition(pack),
+                                        parts.menu, "BuyDia_" + n);
+        *slots[pack - 1] = &Label(&button->gameObject(), "Buy" + n + "Cost", "", 30,
+                                  At({0.0f, -100.0f}, {220.0f, 44.0f}), kGold)
+                                ->gameObject();
     }
 }
 
@@ -41,12 +41,13 @@ void BuildCoinTab(MainMenuParts& parts, dk::GameObject* tab) {
     for (int pack = 1; pack <= 6; ++pack) {
         const std::string n = std::to_string(pack);
         const menu_table::CoinPack& coins = menu_table::kCoinPacks[static_cast<size_t>(pack - 1)];
-        dk::Button* button =
-            MenuButton(tab, "BuyCoin_" + n, "UI/3_shop/shop_coin_" + n, PackPosition(pack), parts.menu, "BuyCoin_" + n);
+        dk::Button* button = MenuButton(tab, "BuyCoin_" + n, "UI/3_shop/shop_coin_" + n, PackPosition(pack),
+                                        parts.menu, "BuyCoin_" + n);
         Label(&button->gameObject(), "BuyCoin_" + n + "_Coins", hDataManager::MakeCommaNum(coins.coins), 28,
               At({0.0f, 60.0f}, {220.0f, 40.0f}), kGold);
         dk::GameObject* price = &button->gameObject();
-        dk::CreateImage(price, "BuyCoin_" + n + "_Diamond", "UI/etc/diamond", At({-60.0f, -100.0f}, {44.0f, 44.0f}));
+        dk::CreateImage(price, "BuyCoin_" + n + "_Diamond", "UI/etc/diamond",
+                        At({-60.0f, -100.0f}, {44.0f, 44.0f}));
         Label(price, "BuyCoin_" + n + "_Price", hDataManager::MakeCommaNum(coins.diamonds), 28,
               At({20.0f, -100.0f}, {140.0f, 44.0f}));
     }
@@ -60,29 +61,32 @@ dk::GameObject* BuildUpgradeRow(MainMenuParts& parts, dk::GameObject* tab, const
     icon->gameObject().AddComponent<Icon>();
     dk::Text* caption = Label(tab, name + "UpText", "", 28, At({80.0f, y + 45.0f}, {360.0f, 60.0f}));
     caption->fontStyle = dk::Text::FontStyle::Normal;
-    dk::Button* button = MenuButton(tab, buy, "UI/3_shop/bt_buy", {80.0f, y - 40.0f}, parts.menu, buy);
-    parts.menu->*priceImage =
-        dk::CreateImage(&button->gameObject(), name + "Price", "UI/3_shop/price1000", At({0.0f, 0.0f}, {220.0f, 70.0f}));
-    (parts.menu->*priceImage)->raycastTarget = false;
+    // The buy button is its price picture.
+    dk::Button* button = MenuButton(tab, buy, "UI/3_shop/price1000", {80.0f, y - 40.0f}, parts.menu, buy);
+    parts.menu->*priceImage = button->gameObject().GetComponent<dk::Image>();
     return &caption->gameObject();
 }
 
 void BuildUpgradeTab(MainMenuParts& parts, dk::GameObject* tab) {
     auto* captions = tab->AddComponent<UpgradeText>();
     captions->_ballUpText = BuildUpgradeRow<BallsLvIcon>(parts, tab, "Balls", kRowY[0], "BuyUpBalls",
-                                                          &StageSelectManager::BallsPrice);
+                                                         &StageSelectManager::BallsPrice);
     captions->_sizeUpText = BuildUpgradeRow<SizeUpLvIcon>(parts, tab, "Sizeup", kRowY[1], "BuyUpSize",
-                                                           &StageSelectManager::SizeupPrice);
+                                                          &StageSelectManager::SizeupPrice);
     captions->_bonusText = BuildUpgradeRow<BonusLvIcon>(parts, tab, "Bonus", kRowY[2], "BuyUpBonus",
-                                                         &StageSelectManager::BonusPrice);
+                                                        &StageSelectManager::BonusPrice);
 }
 
 void LoadPriceSprites(dk::Resources& resources, StageSelectManager& menu) {
     const std::pair<StageSelectManager::Sprite StageSelectManager::*, const char*> sprites[] = {
-        {&StageSelectManager::price500, "UI/3_shop/price500"},     {&StageSelectManager::price1000, "UI/3_shop/price1000"},
-        {&StageSelectManager::price2000, "UI/3_shop/price2000"},   {&StageSelectManager::price3000, "UI/3_shop/price3000"},
-        {&StageSelectManager::price5000, "UI/3_shop/price5000"},   {&StageSelectManager::price8000, "UI/3_shop/price8000"},
-        {&StageSelectManager::price10000, "UI/3_shop/price10000"}, {&StageSelectManager::priceMax, "UI/3_shop/priceMax"},
+        {&StageSelectManager::price500, "UI/3_shop/price500"},
+        {&StageSelectManager::price1000, "UI/3_shop/price1000"},
+        {&StageSelectManager::price2000, "UI/3_shop/price2000"},
+        {&StageSelectManager::price3000, "UI/3_shop/price3000"},
+        {&StageSelectManager::price5000, "UI/3_shop/price5000"},
+        {&StageSelectManager::price8000, "UI/3_shop/price8000"},
+        {&StageSelectManager::price10000, "UI/3_shop/price10000"},
+        {&StageSelectManager::priceMax, "UI/3_shop/priceMax"},
     };
     for (const auto& [field, path] : sprites)
         menu.*field = resources.LoadSprite(path);
@@ -111,14 +115,16 @@ void BuildShop(MainMenuParts& parts) {
          &StageSelectManager::DiaTapbt, &StageSelectManager::DiaTapImg1, &StageSelectManager::DiaTapImg2},
         {"ShopCoinTap", "CoinTapbt", "ShopCoinTap", "coin", 0.0f, &StageSelectManager::_shopCoinTap,
          &StageSelectManager::CoinTapbt, &StageSelectManager::CoinTapImg1, &StageSelectManager::CoinTapImg2},
-        {"ShopUpgradeTap", "UpTapbt", "ShopUpgradeTap", "upgrade", 220.0f, &StageSelectManager::_shopUpgradeTap,
-         &StageSelectManager::UpTapbt, &StageSelectManager::UpTapImg1, &StageSelectManager::UpTapImg2},
+        {"ShopUpgradeTap", "UpTapbt", "ShopUpgradeTap", "upgrade", 220.0f,
+         &StageSelectManager::_shopUpgradeTap, &StageSelectManager::UpTapbt, &StageSelectManager::UpTapImg1,
+         &StageSelectManager::UpTapImg2},
     };
     for (const Tab& tab : tabs) {
         const std::string pictures = std::string("UI/3_shop/tab_") + tab.picture;
         menu->*tab.off = resources.LoadSprite(pictures + "_off");
         menu->*tab.on = resources.LoadSprite(pictures + "_on");
-        dk::Button* button = MenuButton(shop.card, tab.button, pictures + "_off", {tab.x, 430.0f}, menu, tab.operation);
+        dk::Button* button =
+            MenuButton(shop.card, tab.button, pictures + "_off", {tab.x, 430.0f}, menu, tab.operation);
         menu->*tab.buttonImage = button->gameObject().GetComponent<dk::Image>();
         dk::GameObject* panel = Layer(shop.card, tab.name);
         panel->SetActive(false);

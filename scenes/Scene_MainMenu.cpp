@@ -45,7 +45,8 @@ void BuildScreen(MainMenuParts& parts) {
     dk::CreateImage(screen, "Background", "UI/0_main/bg_main", Stretched());
 
     dk::GameObject* title =
-        &dk::CreateImage(screen, "Title", "UI/0_main/bg_title", At({0.0f, 330.0f}, {620.0f, 240.0f}))->gameObject();
+        &dk::CreateImage(screen, "Title", "UI/0_main/bg_title", At({0.0f, 330.0f}, {620.0f, 240.0f}))
+             ->gameObject();
     // Korean and Japanese have titles of their own, drawn over the common one.
     dk::CreateImage(title, "TitleLocal", "", Stretched())->gameObject().AddComponent<titleNameChange>();
 
@@ -63,9 +64,11 @@ void BuildScreen(MainMenuParts& parts) {
     MenuButton(screen, "SideRightBt", "UI/0_main/bt_side_right", {305.0f, 590.0f}, menu, "OptionSlideAppear");
     MenuButton(screen, "ShopBt", "UI/0_main/bt_shop", {-295.0f, 475.0f}, menu, "ShopOpen", "2");
 
-    dk::Button* video = dk::CreateButton(screen, "RewardADBt_Main", "", At({0.0f, -590.0f}, {320.0f, 120.0f}));
+    dk::Button* video =
+        dk::CreateButton(screen, "RewardADBt_Main", "", At({0.0f, -590.0f}, {320.0f, 120.0f}));
     auto* reward = video->gameObject().AddComponent<RewardADBt_Main>();
-    SetRewardPicture(video->gameObject().GetComponent<dk::Image>(), hDataManager::getInstance()->iLanguageCode);
+    SetRewardPicture(video->gameObject().GetComponent<dk::Image>(),
+                     hDataManager::getInstance()->iLanguageCode);
     video->AddOperation(reward, "ShowRewardAD");
 
     dk::Text* version = Label(screen, "VersionText", "", 20, At({-270.0f, -620.0f}, {160.0f, 30.0f}));
@@ -91,6 +94,8 @@ void BuildSceneMainMenu(dk::Engine& engine) {
     BuildMainMenuShell(parts); // the side menus, and the review and quit popups over everything
 }
 
-void RegisterSceneMainMenu(dk::Engine& engine) { engine.RegisterScene(kSceneMainMenuIndex, BuildSceneMainMenu); }
+void RegisterSceneMainMenu(dk::Engine& engine) {
+    engine.RegisterScene(kSceneMainMenuIndex, BuildSceneMainMenu);
+}
 
 } // namespace scenes

@@ -15,9 +15,9 @@ inline constexpr int kSceneMainMenuIndex = 3; // build index of the main menu
 struct MainMenuParts {
     dk::Engine& engine;
     StageSelectManager* menu = nullptr;
-    dk::GameObject* canvas = nullptr;  // "Canvas", the root canvas
-    dk::GameObject* screen = nullptr;  // the menu's own screen: top bar, tab bar, the tabs
-    dk::GameObject* tabBar = nullptr;  // the tab buttons; "MultiWindowSwapBt" goes beside the stage tab's
+    dk::GameObject* canvas = nullptr; // "Canvas", the root canvas
+    dk::GameObject* screen = nullptr; // the menu's own screen: top bar, tab bar, the tabs
+    dk::GameObject* tabBar = nullptr; // the tab buttons; "MultiWindowSwapBt" goes beside the stage tab's
     dk::GameObject* sideMenus = nullptr;
     dk::GameObject* popups = nullptr;
 };

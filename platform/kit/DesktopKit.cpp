@@ -107,10 +107,11 @@ void DesktopKit::BuildAgreeScene(Engine& engine) {
     DesktopKitState* state = StateOf(engine);
     GameObject* canvas = &CreateCanvas(engine, "Canvas")->gameObject();
     CreateImage(canvas, "AgreeBackground", "UI/intro/bg", Stretched());
-    GameObject* panel = &CreateImage(canvas, "AgreePanel", "UI/etc/agree_panel", At({0.0f, 40.0f}, {640.0f, 900.0f}))
-                             ->gameObject();
-    Label(panel, "AgreeTitle", state ? state->agreeTitle : "", 44, At({0.0f, 380.0f}, {560.0f, 70.0f}))->fontStyle =
-        Text::FontStyle::Bold;
+    GameObject* panel =
+        &CreateImage(canvas, "AgreePanel", "UI/etc/agree_panel", At({0.0f, 40.0f}, {640.0f, 900.0f}))
+             ->gameObject();
+    Label(panel, "AgreeTitle", state ? state->agreeTitle : "", 44, At({0.0f, 380.0f}, {560.0f, 70.0f}))
+        ->fontStyle = Text::FontStyle::Bold;
     Text* terms = Label(panel, "AgreeText", kTermsText, 28, At({0.0f, 60.0f}, {540.0f, 520.0f}));
     terms->alignment = TextAnchor::UpperLeft;
     for (auto [name, picture, x, accept] : {std::tuple{"AgreeAccept", "UI/etc/bt_yes", -130.0f, true},
@@ -131,13 +132,16 @@ void DesktopKit::BuildMoreGamesScene(Engine& engine) {
     GameObject* canvas = &CreateCanvas(engine, "Canvas")->gameObject();
     CreateImage(canvas, "MoreGamesBackground", "UI/intro/bg", Stretched());
     GameObject* panel =
-        &CreateImage(canvas, "MoreGamesPanel", "UI/etc/popup_large", At({0.0f, 0.0f}, {640.0f, 760.0f}))->gameObject();
+        &CreateImage(canvas, "MoreGamesPanel", "UI/etc/popup_large", At({0.0f, 0.0f}, {640.0f, 760.0f}))
+             ->gameObject();
     Label(panel, "MoreGamesTitle", "MORE GAMES", 44, At({0.0f, 300.0f}, {560.0f, 70.0f}))->fontStyle =
         Text::FontStyle::Bold;
     Label(panel, "MoreGamesAddress", url, 26, At({0.0f, 80.0f}, {540.0f, 200.0f}));
-    Button* open = CreateButton(panel, "MoreGamesOpen", "UI/etc/bt_ok", At({0.0f, -140.0f}, {260.0f, 100.0f}));
+    Button* open =
+        CreateButton(panel, "MoreGamesOpen", "UI/etc/bt_ok", At({0.0f, -140.0f}, {260.0f, 100.0f}));
     open->AddListener([&engine, url] { engine.app().OpenURL(url); });
-    Button* close = CreateButton(panel, "MoreGamesClose", "UI/etc/bt_close", At({250.0f, 330.0f}, {84.0f, 84.0f}));
+    Button* close =
+        CreateButton(panel, "MoreGamesClose", "UI/etc/bt_close", At({250.0f, 330.0f}, {84.0f, 84.0f}));
     close->AddListener([&engine] { LeaveMoreGamesPage(engine); });
 }
 
@@ -151,7 +155,9 @@ DesktopKit::DesktopKit(Engine& engine, DesktopKitSettings settings)
 
 DesktopKit::~DesktopKit() = default;
 
-const DesktopKitSettings& DesktopKit::settings() const { return m_state->settings; }
+const DesktopKitSettings& DesktopKit::settings() const {
+    return m_state->settings;
+}
 
 void DesktopKit::InitMoreGames(const std::string& packageName, std::function<void()> onReady) {
     m_state->packageName = packageName;
@@ -164,7 +170,9 @@ void DesktopKit::LeavePage() {
         callback();
 }
 
-bool DesktopKit::IsMoreViewOk() const { return !m_state->settings.moreGamesUrl.empty(); }
+bool DesktopKit::IsMoreViewOk() const {
+    return !m_state->settings.moreGamesUrl.empty();
+}
 
 void DesktopKit::ShowMoreGames(std::function<void()> onClosed) {
     Engine& engine = m_state->engine;
@@ -188,7 +196,8 @@ void DesktopKit::ShowAgreement(std::function<void()> onAccept, std::function<voi
     m_state->engine.LoadScene(kAgreeSceneIndex);
 }
 
-void DesktopKit::RequestRewardCode(GameObject* canvas, const std::string& appNumber, const std::string& userCode,
+void DesktopKit::RequestRewardCode(GameObject* canvas, const std::string& appNumber,
+                                   const std::string& userCode,
                                    std::function<void(const std::string&)> onResult) {
     (void)canvas; // the desktop service draws nothing of its own
     const DesktopKitSettings& settings = m_state->settings;
@@ -198,14 +207,16 @@ void DesktopKit::RequestRewardCode(GameObject* canvas, const std::string& appNum
     }
     WebRequestOptions options;
     options.timeoutSeconds = settings.rewardCodeTimeoutSeconds;
-    auto request = WebClientOf(m_state->engine)
-                       .PostForm(settings.rewardCodeUrl, {{"appNo", appNumber}, {"userCode", userCode}}, options);
+    auto request =
+        WebClientOf(m_state->engine)
+            .PostForm(settings.rewardCodeUrl, {{"appNo", appNumber}, {"userCode", userCode}}, options);
     AnswerWhenDone(m_state->engine.mailbox(), std::move(request), std::move(onResult));
 }
 
 bool DesktopKit::IsKoreanLanguage() const {
     const std::string& locale = m_state->settings.locale;
-    return locale.size() >= 2 && (locale[0] == 'k' || locale[0] == 'K') && (locale[1] == 'o' || locale[1] == 'O') &&
+    return locale.size() >= 2 && (locale[0] == 'k' || locale[0] == 'K') &&
+           (locale[1] == 'o' || locale[1] == 'O') &&
            (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.');
 }
 

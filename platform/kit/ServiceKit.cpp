@@ -9,7 +9,9 @@ namespace dk {
 
 namespace {
 
-Engine& CurrentEngine() { return *Engine::Current(); }
+Engine& CurrentEngine() {
+    return *Engine::Current();
+}
 
 // Wraps a kit callback so that it runs on the game thread, in a later frame, and at most once; `once`
 // may be shared by several callbacks of which only the first may run.
@@ -52,7 +54,9 @@ void MoreManager::Init(const std::string& packageName, std::function<void()> onR
     ServiceKitOf(engine).InitMoreGames(packageName, OnGameThreadOnce<>(engine, std::move(onReady)));
 }
 
-bool MoreManager::IsMoreViewOk() const { return ServiceKitOf(CurrentEngine()).IsMoreViewOk(); }
+bool MoreManager::IsMoreViewOk() const {
+    return ServiceKitOf(CurrentEngine()).IsMoreViewOk();
+}
 
 void MoreManager::LoadMoreGameScene(std::function<void()> onClosed) {
     Engine& engine = CurrentEngine();
@@ -69,7 +73,8 @@ void AgreeManager::LoadAgreeScene(std::function<void()> onAccept, std::function<
     Engine& engine = CurrentEngine();
     auto answered = std::make_shared<bool>(false); // accept and refuse share it: only one runs
     ServiceKitOf(engine).ShowAgreement(OnGameThreadOnce<>(engine, std::move(onAccept), answered),
-                                       OnGameThreadOnce<>(engine, std::move(onRefuse), answered), option, title);
+                                       OnGameThreadOnce<>(engine, std::move(onRefuse), answered), option,
+                                       title);
 }
 
 RewardCodeManager& RewardCodeManager::Instance() {
@@ -77,13 +82,16 @@ RewardCodeManager& RewardCodeManager::Instance() {
     return instance;
 }
 
-void RewardCodeManager::ShowRewardCode(GameObject* canvas, const std::string& appNumber, const std::string& userCode,
+void RewardCodeManager::ShowRewardCode(GameObject* canvas, const std::string& appNumber,
+                                       const std::string& userCode,
                                        std::function<void(const std::string&)> onResult) {
     Engine& engine = CurrentEngine();
     ServiceKitOf(engine).RequestRewardCode(canvas, appNumber, userCode,
                                            OnGameThreadOnce<const std::string&>(engine, std::move(onResult)));
 }
 
-bool SupportTools::IsKorLan() { return ServiceKitOf(CurrentEngine()).IsKoreanLanguage(); }
+bool SupportTools::IsKorLan() {
+    return ServiceKitOf(CurrentEngine()).IsKoreanLanguage();
+}
 
 } // namespace dk

@@ -36,7 +36,8 @@ public:
     // application number (four digits); onResult runs once with the service's answer text, "-1" when
     // there is nothing or the service cannot be reached. canvas is the screen's root canvas, for
     // services that draw on it.
-    virtual void RequestRewardCode(GameObject* canvas, const std::string& appNumber, const std::string& userCode,
+    virtual void RequestRewardCode(GameObject* canvas, const std::string& appNumber,
+                                   const std::string& userCode,
                                    std::function<void(const std::string&)> onResult) = 0;
 
     // True when the device's language is Korean.

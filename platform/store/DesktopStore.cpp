@@ -90,7 +90,8 @@ void SandboxContext::Ask(const std::string& code, const std::string& price) {
         Label(cardObject, "StoreSandboxTitle", "SANDBOX STORE", 40, Centered({0.0f, 170.0f}, {560.0f, 60.0f}))
             ->fontStyle = Text::FontStyle::Bold;
         Label(cardObject, "StoreSandboxText", "", 28, Centered({0.0f, 40.0f}, {560.0f, 180.0f}));
-        Button* buy = CreateButton(cardObject, "StoreSandboxBuy", "", Centered({-140.0f, -160.0f}, {240.0f, 90.0f}));
+        Button* buy =
+            CreateButton(cardObject, "StoreSandboxBuy", "", Centered({-140.0f, -160.0f}, {240.0f, 90.0f}));
         buy->gameObject().GetComponent<Image>()->color = kBuy;
         Label(&buy->gameObject(), "StoreSandboxBuyLabel", "Buy", 34, Centered({0.0f, 0.0f}, {240.0f, 90.0f}));
         Button* cancel =
@@ -124,11 +125,13 @@ DesktopStore::DesktopStore(Engine& engine, DesktopStoreSettings settings)
 
 DesktopStore::~DesktopStore() = default;
 
-void DesktopStore::Initialize(const std::vector<std::string>& productCodes, int storeNumber, Answers answers) {
+void DesktopStore::Initialize(const std::vector<std::string>& productCodes, int storeNumber,
+                              Answers answers) {
     m_context->products = productCodes;
     m_context->answers = std::move(answers);
-    m_context->engine.log().Write("DesktopStore: sandbox store open for " + std::to_string(productCodes.size()) +
-                                  " products (store number " + std::to_string(storeNumber) + ")");
+    m_context->engine.log().Write("DesktopStore: sandbox store open for " +
+                                  std::to_string(productCodes.size()) + " products (store number " +
+                                  std::to_string(storeNumber) + ")");
     if (m_context->answers.onInitialized)
         m_context->answers.onInitialized();
 }
@@ -139,7 +142,8 @@ void DesktopStore::Purchase(const std::string& productCode) {
         std::find(context.products.begin(), context.products.end(), productCode) != context.products.end();
     if (!known || !context.pending.empty()) {
         if (context.answers.onPurchaseFailed)
-            context.answers.onPurchaseFailed(productCode, known ? PurchaseError::Busy : PurchaseError::UnknownProduct);
+            context.answers.onPurchaseFailed(productCode,
+                                             known ? PurchaseError::Busy : PurchaseError::UnknownProduct);
         return;
     }
     context.Ask(productCode, Price(productCode));

@@ -25,8 +25,8 @@ InappManager& InappManager::Instance() {
     return *manager;
 }
 
-void InappManager::Initialize(const std::vector<std::string>& productCodes, std::shared_ptr<IInappListener> listener,
-                              int storeNumber) {
+void InappManager::Initialize(const std::vector<std::string>& productCodes,
+                              std::shared_ptr<IInappListener> listener, int storeNumber) {
     m_productCodes = productCodes;
     m_shared->listener = std::move(listener);
     m_initialized = false;
@@ -86,7 +86,9 @@ void InappManager::Purchase(const std::string& productCode) {
     });
 }
 
-std::string InappManager::GetPrice(const std::string& productCode) const { return StoreOf(m_engine).Price(productCode); }
+std::string InappManager::GetPrice(const std::string& productCode) const {
+    return StoreOf(m_engine).Price(productCode);
+}
 
 void InappManager::Deliver(std::function<void(IInappListener&)> call) {
     std::weak_ptr<Shared> weak = m_shared;
@@ -96,6 +98,8 @@ void InappManager::Deliver(std::function<void(IInappListener&)> call) {
     });
 }
 
-InappProduct InappManager::Product(const std::string& code) const { return {code, GetPrice(code)}; }
+InappProduct InappManager::Product(const std::string& code) const {
+    return {code, GetPrice(code)};
+}
 
 } // namespace dk

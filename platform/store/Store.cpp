@@ -7,16 +7,23 @@ namespace dk {
 
 const char* ToString(PurchaseError error) {
     switch (error) {
-    case PurchaseError::UserCancelled: return "cancelled by the player";
-    case PurchaseError::UnknownProduct: return "unknown product";
-    case PurchaseError::NotInitialized: return "store not initialised";
-    case PurchaseError::Busy: return "another purchase is waiting";
-    case PurchaseError::StoreFailure: return "store failure";
+    case PurchaseError::UserCancelled:
+        return "cancelled by the player";
+    case PurchaseError::UnknownProduct:
+        return "unknown product";
+    case PurchaseError::NotInitialized:
+        return "store not initialised";
+    case PurchaseError::Busy:
+        return "another purchase is waiting";
+    case PurchaseError::StoreFailure:
+        return "store failure";
     }
     return "unknown error";
 }
 
-void InstallStore(Engine& engine, std::shared_ptr<Store> store) { engine.SetService<Store>(std::move(store)); }
+void InstallStore(Engine& engine, std::shared_ptr<Store> store) {
+    engine.SetService<Store>(std::move(store));
+}
 
 Store& StoreOf(Engine& engine) {
     if (Store* store = engine.Service<Store>())

@@ -37,7 +37,8 @@ public:
     virtual ~Store() = default;
     // Opens the store for these products; storeNumber selects the platform store (1: the phone
     // platform's own store). Answers onInitialized or onInitializeFailed once.
-    virtual void Initialize(const std::vector<std::string>& productCodes, int storeNumber, Answers answers) = 0;
+    virtual void Initialize(const std::vector<std::string>& productCodes, int storeNumber,
+                            Answers answers) = 0;
     // Starts a purchase; the outcome arrives later through onPurchased or onPurchaseFailed.
     virtual void Purchase(const std::string& productCode) = 0;
     // The store's display price of the product ("" when it has none).

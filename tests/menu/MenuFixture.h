@@ -20,8 +20,8 @@
 #include "state/hDataManager.h"
 #include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -32,7 +32,9 @@ namespace menutest {
 inline constexpr float kFrame = 1.0f / 60.0f; // seconds
 inline const dk::DateTime kNoon{2024, 5, 15, 12, 0, 0};
 
-inline std::string SavePath(const std::string& dataDir) { return dataDir + "/BasketBallDataSave.xml"; }
+inline std::string SavePath(const std::string& dataDir) {
+    return dataDir + "/BasketBallDataSave.xml";
+}
 
 struct MenuOptions {
     dk::DateTime now = kNoon;

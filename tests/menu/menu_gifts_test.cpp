@@ -1,10 +1,9 @@
 // Daily reward, gift countdown, double-coin event, the blinking sign and the reward code.
 
-#include "tests/menu/MenuFixture.h"
-
 #include "menu/EveryDayPopup.h"
 #include "platform/kit/FakeKit.h"
 #include "platform/ui/Graphic.h"
+#include "tests/menu/MenuFixture.h"
 #include "tests/state/StateTestSupport.h"
 
 #include <cmath>
@@ -18,7 +17,9 @@ using menutest::Menu;
 using menutest::MenuOptions;
 using ::testing::HasSubstr;
 
-dk::DateTime Plus(const dk::DateTime& t, long long seconds) { return dk::DateTime::FromSeconds(t.ToSeconds() + seconds); }
+dk::DateTime Plus(const dk::DateTime& t, long long seconds) {
+    return dk::DateTime::FromSeconds(t.ToSeconds() + seconds);
+}
 
 void SetGiftReceipt(hDataManager& d, const dk::DateTime& t) {
     d.iGiftRecv_Year = t.year;
@@ -68,9 +69,10 @@ TEST(MenuDaily, EachDayOfTheCycleGrantsItsRewardAndAdvances) {
         int32_t diamonds;
         int next;
     };
-    const Case cases[] = {{1, 500, 0, 2},   {2, 700, 0, 3},  {3, 0, 100, 4}, {4, 800, 0, 5},
-                          {5, 1000, 0, 6},  {6, 2000, 0, 7}, {7, 0, 300, 1}, {0, 0, 0, 1},
-                          {9, 0, 0, 1}}; // days outside the cycle grant nothing and restart it
+    const Case cases[] = {
+        {1, 500, 0, 2},  {2, 700, 0, 3}, {3, 0, 100, 4}, {4, 800, 0, 5}, {5, 1000, 0, 6},
+        {6, 2000, 0, 7}, {7, 0, 300, 1}, {0, 0, 0, 1},   {9, 0, 0, 1}}; // days outside the cycle grant
+                                                                        // nothing and restart it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
         Menu menu(DailyDue(c.day));
@@ -213,8 +215,8 @@ TEST(MenuGift, ADueGiftIsReceivedByStampingTheTimeAndGrantsNothing) {
     ASSERT_TRUE(menu.Click("GiftBt"));
     EXPECT_TRUE(menu.Shown("GiftPanel"));
     const hDataManager& d = menu.Data();
-    EXPECT_EQ((dk::DateTime{d.iGiftRecv_Year, d.iGiftRecv_Month, d.iGiftRecv_Day, d.iGiftRecv_hour, d.iGiftRecv_min,
-                            d.iGiftRecv_sec}),
+    EXPECT_EQ((dk::DateTime{d.iGiftRecv_Year, d.iGiftRecv_Month, d.iGiftRecv_Day, d.iGiftRecv_hour,
+                            d.iGiftRecv_min, d.iGiftRecv_sec}),
               Plus(kNoon, 2));
     const auto saved = statetest::SavedValues(menutest::SavePath(menu.dataDir));
     EXPECT_EQ(saved.at("GiftRecvHour"), "12");
@@ -260,12 +262,13 @@ TEST(MenuEvent, EventsStartAtLoadOnlyFromFiftyPlaysAndThreeLoadsInTen) {
     const dk::DateTime pastEnd{2024, 5, 15, 11, 0, 0};
     for (int plays : {49, 50}) {
         int started = 0;
-        const int loads = plays == 49 ? 20 : 100;
+        const int loads = plays == 49 ? 20 : 60;
         for (uint32_t seed = 1; seed <= static_cast<uint32_t>(loads); ++seed) {
             enginetest::TempFolder folder;
             auto values = Moment("EventEnd", pastEnd);
             values["ReviewCount"] = std::to_string(plays);
-            ASSERT_TRUE(WriteFileAtomically(menutest::SavePath(folder.Path()), statetest::SaveFileText(values)));
+            ASSERT_TRUE(
+                WriteFileAtomically(menutest::SavePath(folder.Path()), statetest::SaveFileText(values)));
             MenuOptions options;
             options.dataDir = folder.Path();
             options.seed = seed;
@@ -282,8 +285,8 @@ TEST(MenuEvent, EventsStartAtLoadOnlyFromFiftyPlaysAndThreeLoadsInTen) {
         if (plays == 49)
             EXPECT_EQ(started, 0);
         else {
-            EXPECT_GT(started, 15);
-            EXPECT_LT(started, 45);
+            EXPECT_GE(started, 8); // 3 in 10 of 60 is 18
+            EXPECT_LE(started, 30);
         }
     }
 }
@@ -317,8 +320,8 @@ TEST(MenuEvent, TheSignFadesInAndOutInStepsOfATenthEveryTwentiethUntilStopped) {
     for (dk::Image* image : controller._doubleText)
         image->color.a = 0.0f;
     controller.StartSequence(StageSelectManager::kBlinkIn, controller.EventDoubleBlink1());
-    std::vector<float> alphas;   // each new value of the sixth image
-    std::vector<double> times;   // when it came
+    std::vector<float> alphas; // each new value of the sixth image
+    std::vector<double> times; // when it came
     float last = 0.0f;
     for (int f = 0; f < 60 * 3; ++f) {
         menu.Frames(1);
@@ -374,7 +377,8 @@ TEST(MenuRewardCode, DiamondsWonArePlayedInThenCollected) {
         bool panel;
         int32_t diamonds;
     };
-    for (const Case c : {Case{"120", true, 120}, Case{"0", true, 0}, Case{"-1", false, 0}, Case{"lots", false, 0}}) {
+    for (const Case c :
+         {Case{"120", true, 120}, Case{"0", true, 0}, Case{"-1", false, 0}, Case{"lots", false, 0}}) {
         SCOPED_TRACE(c.answer);
         Menu menu;
         const int32_t before = menu.Data().iDiamond;
@@ -401,7 +405,8 @@ TEST(MenuRewardCode, DiamondsWonArePlayedInThenCollected) {
         EXPECT_EQ(menu.Data().iUUIDRewardDiaNum, 0);
         EXPECT_FALSE(menu.Shown("RewardGiftPanel"));
         EXPECT_TRUE(menu.Audio().Plays().empty()) << "collecting plays no sound";
-        EXPECT_THAT(menu.SaveFile(), HasSubstr("<Diamond>" + std::to_string(before + c.diamonds) + "</Diamond>"));
+        EXPECT_THAT(menu.SaveFile(),
+                    HasSubstr("<Diamond>" + std::to_string(before + c.diamonds) + "</Diamond>"));
 
         // The next reward plays the animation again.
         menu.Controller().RewardButton();

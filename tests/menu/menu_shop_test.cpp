@@ -1,10 +1,9 @@
 // The shop: tabs, coin packs, upgrades, store purchases credited by product code and by the host's
 // pack index, the store prices, and the counters.
 
-#include "tests/menu/MenuFixture.h"
-
 #include "menu/InappListener.h"
 #include "menu/MenuTables.h"
+#include "tests/menu/MenuFixture.h"
 
 #include <gmock/gmock.h>
 #include <limits>
@@ -26,7 +25,9 @@ MenuOptions WithDiamonds(int32_t diamonds) {
     return options;
 }
 
-bool TabShown(Menu& menu, const std::string& tab) { return menu.Shown(tab); }
+bool TabShown(Menu& menu, const std::string& tab) {
+    return menu.Shown(tab);
+}
 
 TEST(MenuShop, CoinPacksCostTheirDiamondsExactly) {
     for (int pack = 1; pack <= 6; ++pack) {
@@ -40,7 +41,8 @@ TEST(MenuShop, CoinPacksCostTheirDiamondsExactly) {
             ASSERT_TRUE(menu.Click(button));
             EXPECT_EQ(menu.Data().iDiamond, 0);
             EXPECT_EQ(menu.Data().iCoin, 1000 + coins.coins);
-            EXPECT_THAT(menu.SaveFile(), HasSubstr("<Coin>" + std::to_string(1000 + coins.coins) + "</Coin>"));
+            EXPECT_THAT(menu.SaveFile(),
+                        HasSubstr("<Coin>" + std::to_string(1000 + coins.coins) + "</Coin>"));
             EXPECT_TRUE(TabShown(menu, "ShopCoinTap"));
         }
         {
@@ -57,7 +59,7 @@ TEST(MenuShop, CoinPacksCostTheirDiamondsExactly) {
 
 struct UpgradeCase {
     const char* button;
-    const char* priceImage;
+    const char* priceImage; // the buy button, which shows the price
     const char* icon;
     int32_t hDataManager::*level;
     std::vector<int32_t> prices;
@@ -67,11 +69,25 @@ struct UpgradeCase {
 
 TEST(MenuShop, UpgradesRiseOneLevelAtATimeToTheirMaximum) {
     const UpgradeCase cases[] = {
-        {"BuyUpBalls", "BallsPrice", "BallsLvIcon", &hDataManager::iBallNumUP, {1000, 2000, 8000},
-         {"UI/3_shop/price2000", "UI/3_shop/price8000", "UI/3_shop/priceMax"}, "UI/3_shop/shop_up_ball_max"},
-        {"BuyUpSize", "SizeupPrice", "SizeupLvIcon", &hDataManager::iRimSizeUP, {1000, 3000, 10000},
-         {"UI/3_shop/price3000", "UI/3_shop/price10000", "UI/3_shop/priceMax"}, "UI/3_shop/shop_up_size_max"},
-        {"BuyUpBonus", "BonusPrice", "BonusLvIcon", &hDataManager::iBonusCoinUP, {500, 1000, 3000, 5000, 10000},
+        {"BuyUpBalls",
+         "BuyUpBalls",
+         "BallsLvIcon",
+         &hDataManager::iBallNumUP,
+         {1000, 2000, 8000},
+         {"UI/3_shop/price2000", "UI/3_shop/price8000", "UI/3_shop/priceMax"},
+         "UI/3_shop/shop_up_ball_max"},
+        {"BuyUpSize",
+         "BuyUpSize",
+         "SizeupLvIcon",
+         &hDataManager::iRimSizeUP,
+         {1000, 3000, 10000},
+         {"UI/3_shop/price3000", "UI/3_shop/price10000", "UI/3_shop/priceMax"},
+         "UI/3_shop/shop_up_size_max"},
+        {"BuyUpBonus",
+         "BuyUpBonus",
+         "BonusLvIcon",
+         &hDataManager::iBonusCoinUP,
+         {500, 1000, 3000, 5000, 10000},
          {"UI/3_shop/price1000", "UI/3_shop/price3000", "UI/3_shop/price5000", "UI/3_shop/price10000",
           "UI/3_shop/priceMax"},
          "UI/3_shop/shop_up_coin_max"},
@@ -128,9 +144,9 @@ TEST(MenuShop, PricesAndIconsFollowTheLevelsAtTheMenuStart) {
     };
     Menu menu(options);
     ASSERT_TRUE(menu.Click("ShopBt"));
-    EXPECT_EQ(menu.PictureOf("BallsPrice"), "UI/3_shop/price8000");
-    EXPECT_EQ(menu.PictureOf("SizeupPrice"), "UI/3_shop/priceMax");
-    EXPECT_EQ(menu.PictureOf("BonusPrice"), "UI/3_shop/price1000");
+    EXPECT_EQ(menu.PictureOf("BuyUpBalls"), "UI/3_shop/price8000");
+    EXPECT_EQ(menu.PictureOf("BuyUpSize"), "UI/3_shop/priceMax");
+    EXPECT_EQ(menu.PictureOf("BuyUpBonus"), "UI/3_shop/price1000");
     EXPECT_EQ(menu.PictureOf("BallsLvIcon"), "UI/3_shop/shop_up_ball_lv2");
     EXPECT_EQ(menu.PictureOf("SizeupLvIcon"), "UI/3_shop/shop_up_size_max");
     EXPECT_EQ(menu.PictureOf("BonusLvIcon"), "");
@@ -216,9 +232,9 @@ TEST_F(MenuPurchase, APackIsCreditedByItsProductCode) {
     ASSERT_TRUE(menu.Click("DiaBox"));
     for (int pack = 2; pack <= 6; ++pack)
         ASSERT_TRUE(menu.Click("BuyDia_" + std::to_string(pack)));
-    EXPECT_THAT(menu.store->purchases, ElementsAre("dunkavor_gold_2000", "dunkavor_gold_5000", "dunkavor_gold_10000",
-                                                   "dunkavor_gold_20000", "dunkavor_gold_50000",
-                                                   "dunkavor_gold_100000"));
+    EXPECT_THAT(menu.store->purchases,
+                ElementsAre("dunkavor_gold_2000", "dunkavor_gold_5000", "dunkavor_gold_10000",
+                            "dunkavor_gold_20000", "dunkavor_gold_50000", "dunkavor_gold_100000"));
     for (const std::string& code : menu.store->purchases)
         menu.store->CompletePurchase(code);
     menu.Frames(1);
@@ -238,7 +254,8 @@ TEST_F(MenuPurchase, TheHostsPackIndexCreditsByTheSameTable) {
         const char* text;
         int32_t diamonds;
     };
-    const Case cases[] = {{"0", 510}, {"3", 6010}, {"5", 35010}, {"6", 10}, {"-1", 10}, {"two", 10}, {"", 10}};
+    const Case cases[] = {{"0", 510}, {"3", 6010}, {"5", 35010}, {"6", 10},
+                          {"-1", 10}, {"two", 10}, {"", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         menu.Data().iDiamond = 10;

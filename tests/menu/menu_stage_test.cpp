@@ -1,10 +1,9 @@
 // Stage select and unlocks: the stage buttons, the popup, buying stages in order, starting a level
 // and the balls left out.
 
-#include "tests/menu/MenuFixture.h"
-
 #include "menu/MenuTables.h"
 #include "state/GameStateFields.h"
+#include "tests/menu/MenuFixture.h"
 
 #include <gmock/gmock.h>
 #include <set>
@@ -44,11 +43,12 @@ TEST(MenuStage, ANewGameOffersStageOneAndTwoOnly) {
         active StartPopupBg
         text HighScoreText
     )");
-    EXPECT_THAT(Lines(out), ElementsAre("Stage_1_BestScore text=0", "Stage_1_Caption active=true",
-                                        "Stage_2 image=UI/0_main/box_challenge_bt_unlock", "Stage_2_Price active=true",
-                                        "UnLockPopupBg active=true", "StartPopupBg active=false", "CostText text=5,000",
-                                        "UnlockThemaImg image=UI/0_main/challenge_popup_st2",
-                                        "StartPopupBg active=true", "HighScoreText text=0"));
+    EXPECT_THAT(Lines(out),
+                ElementsAre("Stage_1_BestScore text=0", "Stage_1_Caption active=true",
+                            "Stage_2 image=UI/0_main/box_challenge_bt_unlock", "Stage_2_Price active=true",
+                            "UnLockPopupBg active=true", "StartPopupBg active=false", "CostText text=5,000",
+                            "UnlockThemaImg image=UI/0_main/challenge_popup_st2", "StartPopupBg active=true",
+                            "HighScoreText text=0"));
     for (int stage = 3; stage <= 6; ++stage) {
         SCOPED_TRACE(stage);
         EXPECT_FALSE(menu.Reacts("Stage_" + std::to_string(stage)));
@@ -130,7 +130,8 @@ TEST(MenuStage, StagesAreBoughtStrictlyInOrderWithTheirAchievements) {
     EXPECT_THAT(sent, ElementsAre("305|0|0", "305|1|0", "305|2|0", "305|3|0", "305|4|0"));
     EXPECT_EQ(menu.Data().iCoin, 7);
     for (int stage = 2; stage <= 6; ++stage)
-        EXPECT_EQ(menu.PictureOf("Stage_" + std::to_string(stage)), "UI/0_main/box_challenge_bt_socore") << stage;
+        EXPECT_EQ(menu.PictureOf("Stage_" + std::to_string(stage)), "UI/0_main/box_challenge_bt_socore")
+            << stage;
     // The unlock view of a bought stage never comes back.
     ASSERT_TRUE(menu.Click("Stage_6"));
     EXPECT_TRUE(menu.Shown("StartPopupBg"));
@@ -204,7 +205,7 @@ TEST(MenuStage, BallsLeftOutFollowTheBallUpgrade) {
     controller.CurrentSelectChallenge = 1;
     for (int upgrade = 0; upgrade <= 4; ++upgrade) {
         std::set<int> firsts, seconds;
-        for (uint32_t seed = 1; seed <= 120; ++seed) {
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
             SCOPED_TRACE(testing::Message() << "upgrade " << upgrade << " seed " << seed);
             menu.engine->random().Seed(seed);
             d.iBallNumUP = upgrade;

@@ -37,7 +37,9 @@ public:
     }
 
 private:
-    void Note(const std::string& what) { heard.push_back(what + " @" + std::to_string(m_engine.time().frameCount)); }
+    void Note(const std::string& what) {
+        heard.push_back(what + " @" + std::to_string(m_engine.time().frameCount));
+    }
     dk::Engine& m_engine;
 };
 
@@ -68,12 +70,14 @@ TEST_F(StoreTest, AnswersReachTheListenerOnTheGameThreadInTheNextFrame) {
     manager.Purchase("gem_small");
     manager.Purchase("gem_unknown");
     EXPECT_THAT(store->purchases, ElementsAre("gem_small")) << "an unknown code never reaches the store";
-    std::thread storeThread([&] { store->CompletePurchase("gem_small"); }); // a store answering from its thread
+    std::thread storeThread(
+        [&] { store->CompletePurchase("gem_small"); }); // a store answering from its thread
     storeThread.join();
     store->FailPurchase("gem_small", dk::PurchaseError::UserCancelled);
     engine.Frame(kFrame); // frame 3
-    EXPECT_THAT(listener->heard, ElementsAre("failed gem_small 3 @2", "initialized @2", "failed gem_unknown 2 @3",
-                                             "bought gem_small at $0.99 @3", "failed gem_small 1 @3"));
+    EXPECT_THAT(listener->heard,
+                ElementsAre("failed gem_small 3 @2", "initialized @2", "failed gem_unknown 2 @3",
+                            "bought gem_small at $0.99 @3", "failed gem_small 1 @3"));
     EXPECT_EQ(manager.GetPrice("gem_small"), "$0.99");
     EXPECT_EQ(manager.GetPrice("gem_large"), "");
 }
@@ -110,7 +114,8 @@ protected:
 };
 
 TEST_F(DesktopStoreTest, TheSandboxAsksThePlayerAndSaysNoMoneyIsCharged) {
-    EXPECT_NE(dynamic_cast<dk::DesktopStore*>(&dk::StoreOf(engine)), nullptr) << "the desktop's default store";
+    EXPECT_NE(dynamic_cast<dk::DesktopStore*>(&dk::StoreOf(engine)), nullptr)
+        << "the desktop's default store";
     EXPECT_EQ(dk::InappManager::Instance().GetPrice("gem_small"), "$0.99");
     EXPECT_EQ(dk::InappManager::Instance().GetPrice("gem_huge"), "$4.99");
     dk::InappManager::Instance().Purchase("gem_large");
@@ -124,7 +129,8 @@ TEST_F(DesktopStoreTest, TheSandboxAsksThePlayerAndSaysNoMoneyIsCharged) {
     ASSERT_TRUE(Click("StoreSandboxBuy"));
     EXPECT_EQ(Find("StoreSandbox"), nullptr) << "the popup closes";
     engine.Frame(kFrame);
-    EXPECT_THAT(listener->heard, ElementsAre("initialized @2", "failed gem_small 4 @3", "bought gem_large at $2.49 @3"));
+    EXPECT_THAT(listener->heard,
+                ElementsAre("initialized @2", "failed gem_small 4 @3", "bought gem_large at $2.49 @3"));
 
     listener->heard.clear();
     engine.LoadScene(0); // the popup survives scene changes; a purchase can finish anywhere
@@ -176,9 +182,8 @@ TEST_F(KitTest, MoreGamesAndTheRewardCodeCallBackOnce) {
     auto close = kit->onMoreClosed;
     close();
     close();
-    dk::RewardCodeManager::Instance().ShowRewardCode(nullptr, "0001", "abc", [&](const std::string& r) {
-        results.push_back(r);
-    });
+    dk::RewardCodeManager::Instance().ShowRewardCode(nullptr, "0001", "abc",
+                                                     [&](const std::string& r) { results.push_back(r); });
     auto answer = kit->onRewardResult;
     answer("55");
     answer("66");
@@ -295,8 +300,9 @@ TEST_F(DesktopKitTest, KoreanComesFromTheLocale) {
         const char* locale;
         bool korean;
     };
-    for (const Case c : {Case{"ko_KR.UTF-8", true}, Case{"ko", true}, Case{"KO_kr", true}, Case{"ko-KR", true},
-                         Case{"kok_IN", false}, Case{"en_US.UTF-8", false}, Case{"", false}, Case{"C", false}}) {
+    for (const Case c :
+         {Case{"ko_KR.UTF-8", true}, Case{"ko", true}, Case{"KO_kr", true}, Case{"ko-KR", true},
+          Case{"kok_IN", false}, Case{"en_US.UTF-8", false}, Case{"", false}, Case{"C", false}}) {
         dk::DesktopKitSettings settings;
         settings.locale = c.locale;
         Install(settings);
