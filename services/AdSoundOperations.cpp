@@ -1,11 +1,13 @@
 #include "services/AdSoundOperations.h"
 
+#include "platform/ads/HouseAds.h"
 #include "platform/engine/Operations.h"
 #include "services/PelvarManager.h"
 #include "services/RewardADBt_Main.h"
 #include "services/SoundManager.h"
 
 void RegisterAdSoundOperations(dk::OperationRegistry& registry) {
+    dk::RegisterHouseAdOperations(registry); // the desktop ads' settings, for console scripts
     {
         using T = PelvarManager;
         const std::string type = "PelvarManager";

@@ -4,5 +4,6 @@ namespace dk {
 class OperationRegistry;
 }
 
-// Registers the operations of "PelvarManager", "RewardADBt_Main" and "SoundManager".
+// Registers the operations of "PelvarManager", "RewardADBt_Main", "SoundManager" and the house ads
+// ("HouseAdControls").
 void RegisterAdSoundOperations(dk::OperationRegistry& registry);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Operations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -176,7 +178,42 @@ HouseAdPresenter& HouseAdContext::Presenter() {
     engine.DontDestroyOnLoad(&canvas->gameObject());
     presenter = canvas->gameObject().AddComponent<HouseAdPresenter>();
     presenter->context = shared_from_this();
+    canvas->gameObject().AddComponent<HouseAdControls>()->m_context = shared_from_this();
     return *presenter;
+}
+
+namespace {
+// The whole text as a number; false on anything else.
+bool ParseNumber(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+} // namespace
+
+void HouseAdControls::SetFillRate(const std::string& rate) {
+    float value = 0.0f;
+    if (m_context && ParseNumber(rate, value))
+        m_context->settings.fillRate = std::clamp(value, 0.0f, 1.0f);
+}
+
+void HouseAdControls::SetLoadDelay(const std::string& seconds) {
+    float value = 0.0f;
+    if (m_context && ParseNumber(seconds, value))
+        m_context->settings.loadDelaySeconds = std::max(0.0f, value);
+}
+
+void HouseAdControls::SetRewardSeconds(const std::string& seconds) {
+    float value = 0.0f;
+    if (m_context && ParseNumber(seconds, value))
+        m_context->settings.rewardSeconds = std::max(0.0f, value);
+}
+
+void RegisterHouseAdOperations(OperationRegistry& registry) {
+    const std::string type = "HouseAdControls";
+    registry.Add<HouseAdControls>(type, "SetFillRate", &HouseAdControls::SetFillRate);
+    registry.Add<HouseAdControls>(type, "SetLoadDelay", &HouseAdControls::SetLoadDelay);
+    registry.Add<HouseAdControls>(type, "SetRewardSeconds", &HouseAdControls::SetRewardSeconds);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ads/AdSdk.h"
+#include "platform/engine/Behaviour.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 namespace dk {
 
 class Engine;
+class OperationRegistry;
 struct HouseAdContext;
 
 // Unit identifiers for builds without the publisher's units. The house SDK serves every unit alike;
@@ -57,5 +59,22 @@ private:
 
 // Installs house ads with the given settings as the engine's advertising SDK.
 std::shared_ptr<HouseAdSdk> InstallHouseAds(Engine& engine, HouseAdSettings settings = {});
+
+// The settings by name, for console scripts ("call HouseAdControls SetFillRate 0.25"). It sits on
+// "HouseAds" from the first use of the ads on (the start-up's initialisation). A text that is no
+// number changes nothing; values are clamped to their range. Changes apply to the next load.
+class HouseAdControls : public Behaviour {
+public:
+    void SetFillRate(const std::string& rate);       // 0..1
+    void SetLoadDelay(const std::string& seconds);   // >= 0
+    void SetRewardSeconds(const std::string& seconds); // >= 0
+
+private:
+    friend struct HouseAdContext;
+    std::shared_ptr<HouseAdContext> m_context;
+};
+
+// Registers the operations of "HouseAdControls".
+void RegisterHouseAdOperations(OperationRegistry& registry);
 
 } // namespace dk

@@ -4,6 +4,7 @@
 
 #include "platform/ads/HouseAds.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Operations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -100,6 +101,33 @@ TEST(HouseAds, LoadsAnswerAfterTheirDelayWithTheFillRateGiven) {
     EXPECT_GT(runs[0], 5);
     EXPECT_LT(runs[0], 35);
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST(HouseAds, ConsoleScriptsChangeTheFillRateAndTheLoadDelay) {
+    House house({1.0f, 0.0f, 5.0f, 1});
+    house.sdk->Initialize(nullptr); // the start-up's initialisation puts the ads' objects in place
+    house.world.Frames(1);
+    dk::OperationRegistry& operations = house.world.engine->operations();
+    auto call = [&](const char* op, const char* arg) {
+        return operations.CallOnType(*house.world.engine, "HouseAdControls", op, arg);
+    };
+    ASSERT_TRUE(call("SetFillRate", "0"));
+    ASSERT_TRUE(call("SetLoadDelay", "2"));
+    EXPECT_TRUE(call("SetLoadDelay", "soon")) << "taken, and ignored";
+    EXPECT_TRUE(call("SetFillRate", "nan"));
+    InterstitialResult result;
+    LoadInto(*house.sdk, result);
+    house.world.Seconds(1.9f);
+    EXPECT_FALSE(result.answered) << "slow load";
+    house.world.Seconds(0.2f);
+    ASSERT_TRUE(result.answered);
+    EXPECT_FALSE(result.ad) << "no fill";
+    EXPECT_FLOAT_EQ(house.sdk->settings().loadDelaySeconds, 2.0f);
+
+    ASSERT_TRUE(call("SetFillRate", "7")); // clamped to 1
+    LoadInto(*house.sdk, result);
+    house.world.Seconds(2.1f);
+    EXPECT_TRUE(result.ad);
 }
 
 TEST(HouseAds, ABannerShowsOnceItHasLoadedAndIsAskedToAndSurvivesSceneLoads) {
