@@ -4,8 +4,8 @@
 
 #include "app/autoplay/ChallengeSession.h"
 #include "app/autoplay/ScratchFolder.h"
-#include "play/InGameButton.h"
 #include "platform/engine/Engine.h"
+#include "play/InGameButton.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -45,8 +45,12 @@ void* Allocate(std::size_t size) {
 }
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return Allocate(size);
@@ -54,11 +58,21 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -136,9 +150,13 @@ void SceneAllocations(benchmark::State& state, int scene) {
         counted.Frame(*engine);
     counted.Report(state);
 }
-void BM_MainMenuAllocations(benchmark::State& state) { SceneAllocations(state, challenge::kMainMenuScene); }
+void BM_MainMenuAllocations(benchmark::State& state) {
+    SceneAllocations(state, challenge::kMainMenuScene);
+}
 BENCHMARK(BM_MainMenuAllocations)->Iterations(3000);
-void BM_VersusAllocations(benchmark::State& state) { SceneAllocations(state, kVersusScene); }
+void BM_VersusAllocations(benchmark::State& state) {
+    SceneAllocations(state, kVersusScene);
+}
 BENCHMARK(BM_VersusAllocations)->Iterations(3000);
 
 } // namespace

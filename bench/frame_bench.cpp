@@ -9,9 +9,9 @@
 
 #include "app/autoplay/ChallengeSession.h"
 #include "app/autoplay/ScratchFolder.h"
-#include "play/InGameButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "play/InGameButton.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -36,7 +36,8 @@ public:
         const double physicsBefore = PhysicsSeconds(world);
         const auto start = std::chrono::steady_clock::now();
         engine.Frame(kFrame);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         m_frames += 1;
         m_seconds += seconds;
@@ -98,9 +99,13 @@ void SceneFrames(benchmark::State& state, int scene) {
         timer.Frame(state, *engine);
     timer.Report(state);
 }
-void BM_MainMenuFrame(benchmark::State& state) { SceneFrames(state, challenge::kMainMenuScene); }
+void BM_MainMenuFrame(benchmark::State& state) {
+    SceneFrames(state, challenge::kMainMenuScene);
+}
 BENCHMARK(BM_MainMenuFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
-void BM_VersusFrame(benchmark::State& state) { SceneFrames(state, kVersusScene); }
+void BM_VersusFrame(benchmark::State& state) {
+    SceneFrames(state, kVersusScene);
+}
 BENCHMARK(BM_VersusFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -24,7 +24,8 @@ void BM_HeadlessRunOfStageOne(benchmark::State& state) {
         game.cacheDir = folder.Path() + "/cache";
         autoplay::ChallengeSession session(game, 1, seed++);
         const auto start = std::chrono::steady_clock::now();
-        const bool finished = session.FramesUntil([&] { return session.bot().RunsFinished() >= 1; }, kFrameLimit);
+        const bool finished =
+            session.FramesUntil([&] { return session.bot().RunsFinished() >= 1; }, kFrameLimit);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!finished) {
             state.SkipWithError("the run did not finish");
@@ -35,7 +36,8 @@ void BM_HeadlessRunOfStageOne(benchmark::State& state) {
     }
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
     state.counters["game_s_per_run"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["levels_per_run"] = benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kAvgIterations);
+    state.counters["levels_per_run"] =
+        benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HeadlessRunOfStageOne)->Unit(benchmark::kMillisecond)->Iterations(5);
 

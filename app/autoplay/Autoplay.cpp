@@ -26,7 +26,8 @@ bool Available(const DesktopOptions& options, std::ostream& err) {
 
 void PrintLevel(std::ostream& out, const autoplay::LevelReport& r) {
     out << "run=" << r.run << " level=" << r.level << " score=" << r.score << " target=" << r.target
-        << " goals=" << r.goals << " coins=" << r.coins << " result=" << (r.passed ? "passed" : "failed") << '\n';
+        << " goals=" << r.goals << " coins=" << r.coins << " result=" << (r.passed ? "passed" : "failed")
+        << '\n';
 }
 
 int PlayChallenge(const DesktopOptions& options, autoplay::ChallengeSession& session, std::ostream& out,
@@ -74,9 +75,9 @@ int PlayChallenge(const DesktopOptions& options, autoplay::ChallengeSession& ses
     const hDataManager& data = *hDataManager::getInstance();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", engine->time().unscaledTime);
-    out << "summary runs=" << bot.RunsFinished() << " levels_passed=" << levelsPassed << " best_level=" << bestLevel
-        << " goals=" << goals << " throws=" << bot.Throws() << " coin_balance=" << data.iCoin
-        << " game_seconds=" << seconds << '\n';
+    out << "summary runs=" << bot.RunsFinished() << " levels_passed=" << levelsPassed
+        << " best_level=" << bestLevel << " goals=" << goals << " throws=" << bot.Throws()
+        << " coin_balance=" << data.iCoin << " game_seconds=" << seconds << '\n';
     return 0;
 }
 
@@ -105,7 +106,8 @@ int RunAutoplay(const DesktopOptions& options, dk::Engine& engine, const std::fu
                 std::ostream& out, std::ostream& err) {
     if (!Available(options, err))
         return 1;
-    autoplay::ChallengeSession session(engine, frame, options.autoplayStage, options.seed, options.FrameSeconds());
+    autoplay::ChallengeSession session(engine, frame, options.autoplayStage, options.seed,
+                                       options.FrameSeconds());
     return PlayChallenge(options, session, out, err);
 }
 

@@ -1,9 +1,9 @@
 #include "app/autoplay/ChallengeBot.h"
 
+#include "platform/engine/Engine.h"
 #include "play/ChallengeTables.h"
 #include "play/GoalInCheck.h"
 #include "play/InGameButton.h"
-#include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 
 #include <string>
@@ -69,7 +69,8 @@ void ChallengeBot::InMenu(dk::Engine& engine) {
     }
     if (engine.Find("UnlockBt")) {
         if (m_unlockTried) {
-            m_stuck = "stage " + std::to_string(m_stage) + " is locked and there are not enough coins to open it";
+            m_stuck =
+                "stage " + std::to_string(m_stage) + " is locked and there are not enough coins to open it";
             return;
         }
         m_unlockTried = TapIfThere(engine, "UnlockBt");
@@ -113,7 +114,8 @@ void ChallengeBot::ReportLevel(dk::Engine& engine) {
     report.score = goal ? goal->Score : 0;
     report.target = data.iPurposeScore;
     report.goals = data.iGoalCount;
-    report.coins = challenge::CoinCredit(data.iGoalCount, data.iStageKind, controller ? controller->BonusPercent : 0.0f);
+    report.coins =
+        challenge::CoinCredit(data.iGoalCount, data.iStageKind, controller ? controller->BonusPercent : 0.0f);
     report.passed = report.score >= report.target;
     m_reports.push_back(report);
 }

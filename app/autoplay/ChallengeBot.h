@@ -15,11 +15,11 @@ namespace autoplay {
 
 // What one level of a run came to, as its result screen shows it.
 struct LevelReport {
-    int run = 0;        // 1-based
+    int run = 0; // 1-based
     int level = 0;
     int score = 0;
     int target = 0;
-    int goals = 0;      // goals of the run so far
+    int goals = 0;       // goals of the run so far
     long long coins = 0; // coins the run has earned so far
     bool passed = false;
 };
@@ -54,12 +54,12 @@ private:
     std::vector<LevelReport> m_reports;
     std::string m_stuck;
     long long m_sceneLoadsSeen = -1;
-    bool m_reported = false;   // the result of the current scene is reported
-    bool m_inRun = false;      // a run was started and has not ended in the menu yet
+    bool m_reported = false; // the result of the current scene is reported
+    bool m_inRun = false;    // a run was started and has not ended in the menu yet
     bool m_unlockTried = false;
     int m_runsFinished = 0;
-    int m_idleFrames = 0;      // frames in the menu with nothing to tap
-    int m_settleFrames = 0;    // frames to let a screen open before the next tap
+    int m_idleFrames = 0;   // frames in the menu with nothing to tap
+    int m_settleFrames = 0; // frames to let a screen open before the next tap
 };
 
 } // namespace autoplay

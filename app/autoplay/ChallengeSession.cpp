@@ -1,15 +1,16 @@
 #include "app/autoplay/ChallengeSession.h"
 
-#include "play/InGameButton.h"
-#include "play/RimScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiHitTest.h"
+#include "play/InGameButton.h"
+#include "play/RimScript.h"
 #include "state/hDataManager.h"
 
 namespace autoplay {
 
 ChallengeSession::ChallengeSession(const app::GameOptions& game, int stage, uint32_t seed, float frameSeconds)
-    : m_owned(app::CreateGameEngine(game)), m_engine(m_owned.get()), m_bot(stage, seed), m_frameSeconds(frameSeconds) {
+    : m_owned(app::CreateGameEngine(game)), m_engine(m_owned.get()), m_bot(stage, seed),
+      m_frameSeconds(frameSeconds) {
     m_frame = [this](float seconds) {
         m_engine->Frame(seconds);
         return true;
@@ -17,7 +18,8 @@ ChallengeSession::ChallengeSession(const app::GameOptions& game, int stage, uint
     Start();
 }
 
-ChallengeSession::ChallengeSession(dk::Engine& engine, FrameRunner frame, int stage, uint32_t seed, float frameSeconds)
+ChallengeSession::ChallengeSession(dk::Engine& engine, FrameRunner frame, int stage, uint32_t seed,
+                                   float frameSeconds)
     : m_engine(&engine), m_frame(std::move(frame)), m_bot(stage, seed), m_frameSeconds(frameSeconds) {
     Start();
 }

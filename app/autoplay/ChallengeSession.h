@@ -17,7 +17,8 @@ public:
     using FrameRunner = std::function<bool(float seconds)>;
 
     // A headless game of its own.
-    ChallengeSession(const app::GameOptions& game, int stage, uint32_t seed, float frameSeconds = 1.0f / 60.0f);
+    ChallengeSession(const app::GameOptions& game, int stage, uint32_t seed,
+                     float frameSeconds = 1.0f / 60.0f);
     // A game a front end owns (the window), whose frames the front end runs.
     ChallengeSession(dk::Engine& engine, FrameRunner frame, int stage, uint32_t seed, float frameSeconds);
 

@@ -7,7 +7,7 @@
 namespace autoplay {
 
 namespace {
-constexpr int kMaxSteps = 500;     // ten seconds of flight at 50 steps a second
+constexpr int kMaxSteps = 500; // ten seconds of flight at 50 steps a second
 constexpr int kNewtonSteps = 6;
 constexpr float kProbePixels = 4.0f;
 } // namespace
@@ -30,7 +30,8 @@ glm::vec4 Flight::AtForward(float forward) const {
     return {position, -1.0f};
 }
 
-glm::vec2 FingerForHeldBall(const dk::Camera& camera, const glm::vec2& worldXY, float dragDepth, float dragZ) {
+glm::vec2 FingerForHeldBall(const dk::Camera& camera, const glm::vec2& worldXY, float dragDepth,
+                            float dragZ) {
     const glm::vec3 guess = camera.WorldToScreenPoint({worldXY.x, worldXY.y, dragZ});
     glm::vec2 pixel(guess.x, guess.y);
     auto held = [&](const glm::vec2& p) {

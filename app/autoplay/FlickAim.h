@@ -11,7 +11,7 @@ namespace autoplay {
 // The flight of a thrown ball as the physics world integrates it: a fixed step, gravity added to the
 // velocity, then the linear damping, then the move.
 struct Flight {
-    float speed = 27.0f;      // units per second along the throw direction
+    float speed = 27.0f; // units per second along the throw direction
     glm::vec3 direction{0.0f, 0.891f, 0.454f};
     glm::vec3 gravity{0.0f, -60.0f, 0.0f};
     float linearDamping = 0.0f; // fraction of speed lost per second

@@ -1,12 +1,12 @@
 #include "app/autoplay/Shooter.h"
 
 #include "app/autoplay/FlickAim.h"
-#include "play/BallScript.h"
-#include "play/BallsManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "play/BallScript.h"
+#include "play/BallsManager.h"
 #include "state/hDataManager.h"
 
 #include <algorithm>
@@ -16,14 +16,14 @@
 namespace autoplay {
 
 namespace {
-constexpr float kRestingSpeed = 0.5f; // units per second; slower balls count as back in the rack
-constexpr float kRackFrontZ = -9.0f;  // balls nearer than this are in the rack
+constexpr float kRestingSpeed = 0.5f;      // units per second; slower balls count as back in the rack
+constexpr float kRackFrontZ = -9.0f;       // balls nearer than this are in the rack
 constexpr float kQuickFlickPixels = 45.0f; // finger travel per move frame; the throw wants over 40
 constexpr int kMaxMoveFrames = 3;
 constexpr int kMinPause = 14; // frames between the end of one flick and the next press
 constexpr int kMaxPause = 40;
-constexpr float kQuickFlickPower = 2.0f;   // drag bonus of a quick, long flick
-constexpr float kAimAboveRing = 0.1f;      // the ball centre aims this high over the ring's centre
+constexpr float kQuickFlickPower = 2.0f; // drag bonus of a quick, long flick
+constexpr float kAimAboveRing = 0.1f;    // the ball centre aims this high over the ring's centre
 
 // Whether the frame that ends `framesAhead` frames from now (1 = the next one) runs a physics step.
 // The engine steps whenever its scaled time crosses a multiple of the fixed step; the release of a
@@ -120,7 +120,8 @@ bool Shooter::PlanThrow(dk::Engine& engine, Finger& finger) {
     // hoop where it will be when the ball arrives.
     const float dragZ = BallScript::kDragZ;
     glm::vec3 target = m_rimPosition + glm::vec3(0.0f, kAimAboveRing, 0.0f);
-    glm::vec2 to = FingerForHeldBall(*camera, LaunchFor(flight, target, dragZ), BallScript::kDragDepth, dragZ);
+    glm::vec2 to =
+        FingerForHeldBall(*camera, LaunchFor(flight, target, dragZ), BallScript::kDragDepth, dragZ);
     const float travel = to.y - from.y;
     const int moveFrames = std::clamp(static_cast<int>(travel / kQuickFlickPixels), 1, kMaxMoveFrames);
     // The release comes in the frame after the last move; wait a frame when that one would run no
@@ -139,7 +140,8 @@ bool Shooter::PlanThrow(dk::Engine& engine, Finger& finger) {
     if (to.y - from.y < kQuickFlickPixels || to.y >= screenHalf - 1.0f)
         return false; // out of the finger's reach on the lower half of the screen: wait for the hoop
     finger.Wait(wait);
-    finger.Flick(from, to, std::clamp(static_cast<int>((to.y - from.y) / kQuickFlickPixels), 1, kMaxMoveFrames));
+    finger.Flick(from, to,
+                 std::clamp(static_cast<int>((to.y - from.y) / kQuickFlickPixels), 1, kMaxMoveFrames));
     return true;
 }
 

@@ -5,12 +5,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,8 +22,8 @@ struct Outcome {
 Outcome RunAutoplay(const enginetest::TempFolder& folder, const std::string& flags) {
     const std::string out = folder.Path() + "/out";
     const std::string err = folder.Path() + "/err";
-    const std::string command = std::string("'") + DUNKAVOR_BINARY + "' --headless " + flags + " >'" + out +
-                                "' 2>'" + err + "'";
+    const std::string command =
+        std::string("'") + DUNKAVOR_BINARY + "' --headless " + flags + " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     std::stringstream outText, errText;
     outText << std::ifstream(out).rdbuf();
@@ -41,7 +40,8 @@ TEST(Autoplay, PlaysWholeRunsTheSameWayForTheSameSeed) {
     const Outcome other = RunAutoplay(folder, "--autoplay challenge --stage 1 --runs 2 --seed 6");
     EXPECT_NE(other.out, first.out) << "the seed steers the bot's aim";
 
-    const std::regex level(R"(run=(\d+) level=(\d+) score=(\d+) target=(\d+) goals=(\d+) coins=(\d+) result=(passed|failed))");
+    const std::regex level(
+        R"(run=(\d+) level=(\d+) score=(\d+) target=(\d+) goals=(\d+) coins=(\d+) result=(passed|failed))");
     std::istringstream lines(first.out);
     std::string line;
     int failedRuns = 0;
@@ -54,7 +54,8 @@ TEST(Autoplay, PlaysWholeRunsTheSameWayForTheSameSeed) {
             continue;
         }
         ASSERT_TRUE(std::regex_match(line, m, level)) << line;
-        const int levelNo = std::stoi(m[2]), score = std::stoi(m[3]), target = std::stoi(m[4]), goals = std::stoi(m[5]);
+        const int levelNo = std::stoi(m[2]), score = std::stoi(m[3]), target = std::stoi(m[4]),
+                  goals = std::stoi(m[5]);
         EXPECT_EQ(levelNo, expectedLevel) << "levels follow one another within a run: " << line;
         EXPECT_GE(score, 2 * goals) << line;
         EXPECT_LE(score, 3 * goals) << line;
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFlags{"--autoplay golf", "--autoplay wants challenge or versus, not golf"},
                       BadFlags{"--autoplay challenge --stage 7", "--stage wants a stage from 1 to 6, not 7"},
                       BadFlags{"--autoplay challenge --stage x", "--stage wants a stage from 1 to 6, not x"},
-                      BadFlags{"--autoplay challenge --runs 0", "--runs wants a count from 1 to 100000, not 0"},
+                      BadFlags{"--autoplay challenge --runs 0",
+                               "--runs wants a count from 1 to 100000, not 0"},
                       BadFlags{"--autoplay", "--autoplay needs a value"}));
 
 } // namespace

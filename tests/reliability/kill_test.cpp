@@ -10,13 +10,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 

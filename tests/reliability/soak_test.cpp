@@ -9,13 +9,12 @@
 #include "tests/reliability/SavedState.h"
 
 #include <cstdlib>
-#include <string>
-
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
-constexpr int kSaveEveryFrames = 97; // an extra save now and then, between the game's own
+constexpr int kSaveEveryFrames = 97;                     // an extra save now and then, between the game's own
 constexpr long long kFramesPerRunLimit = 60LL * 60 * 30; // half an hour of game time
 
 int SoakRuns() {
