@@ -211,7 +211,8 @@ void PelvarManager::MediumView(bool isVisible) {
 // --- interstitial -----------------------------------------------------------------------------
 
 void PelvarManager::LoadInterstitial() {
-    if (_interPelvarUnitId.empty())
+    // The one on screen is never replaced: its close runs its continuation and loads the next one.
+    if (_interPelvarUnitId.empty() || m_interShowing)
         return;
     if (_fullView)
         _fullView->Destroy();
@@ -230,6 +231,10 @@ void PelvarManager::InterstitialLoaded(std::shared_ptr<dk::InterstitialAd> ad, c
             ad->Destroy();
         OnInterAdLoadFailed.Raise(error.value_or(dk::AdError{}));
         Log("interstitial ad failed to load an ad with error : " + ErrorText(error));
+        return;
+    }
+    if (m_interShowing) {
+        ad->Destroy(); // a late answer while one is on screen: its close loads the next one
         return;
     }
     if (_fullView && _fullView != ad)

@@ -177,6 +177,21 @@ TEST(PelvarManager, TwoInterstitialsInARowShowTheNextOneOnlyWhenItHasLoaded) {
     EXPECT_EQ(firstDone + secondDone, 2) << "each continuation ran once";
 }
 
+TEST(PelvarManager, ASecondRequestWhileOneIsOnScreenKeepsTheFirstContinuation) {
+    Ads ads;
+    ads.Init();
+    dk::FakeAdSdk::FullScreen* ad = ads.Answer(Format::Interstitial);
+    int first = 0, second = 0;
+    ads.Manager().ShowInterstitial([&] { ++first; });
+    EXPECT_FALSE(ads.Manager().ShowInterstitial([&] { ++second; }));
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(ad->destroyed) << "the ad on screen stays";
+    ad->ReportClosed();
+    ads.world.Frames(1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(ads.sdk->PendingLoads(Format::Interstitial), 1);
+}
+
 TEST(PelvarManager, AContinuationMayAskForTheNextInterstitial) {
     Ads ads;
     ads.Init();
