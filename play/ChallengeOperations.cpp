@@ -1,11 +1,11 @@
 #include "play/ChallengeOperations.h"
 
+#include "platform/engine/Operations.h"
 #include "play/ContinueProgress.h"
 #include "play/InGameButton.h"
 #include "play/RewardADBt.h"
 #include "play/ScoreBoard.h"
 #include "play/TimeOutImg.h"
-#include "platform/engine/Operations.h"
 
 void RegisterChallengeOperations(dk::OperationRegistry& registry) {
     using B = InGameButton;

@@ -13,7 +13,9 @@ template <class T, size_t N> const T* ByZeroBased(const std::array<T, N>& table,
 }
 } // namespace
 
-const LevelSpec* LevelOf(int level) { return ByOneBased(kLevels, level); }
+const LevelSpec* LevelOf(int level) {
+    return ByOneBased(kLevels, level);
+}
 
 float NextRimSpeed(float rimSpeed) {
     if (rimSpeed >= kMaxRimSpeed)

@@ -14,8 +14,8 @@ struct LevelSpec {
 };
 
 // Levels 1 to 6; from level 7 on the target grows by kLaterTargetStep and the clock stays at kLaterTime.
-inline constexpr std::array<LevelSpec, 6> kLevels = {{{30, 40.0f}, {65, 35.0f}, {120, 30.0f}, {160, 25.0f},
-                                                      {220, 20.0f}, {280, 20.0f}}};
+inline constexpr std::array<LevelSpec, 6> kLevels = {
+    {{30, 40.0f}, {65, 35.0f}, {120, 30.0f}, {160, 25.0f}, {220, 20.0f}, {280, 20.0f}}};
 inline constexpr int32_t kLaterTargetStep = 60;
 inline constexpr float kLaterTime = 20.0f; // seconds
 

@@ -1,10 +1,10 @@
 #include "play/ContinueProgress.h"
 
-#include "play/InGameButton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
+#include "play/InGameButton.h"
 #include "services/SoundSwitch.h"
 #include "state/hDataManager.h"
 

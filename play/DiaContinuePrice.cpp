@@ -1,8 +1,8 @@
 #include "play/DiaContinuePrice.h"
 
-#include "play/ChallengeTables.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/ChallengeTables.h"
 #include "state/hDataManager.h"
 
 void DiaContinuePrice::Enabled() {

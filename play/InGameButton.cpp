@@ -1,16 +1,16 @@
 #include "play/InGameButton.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
+#include "play/ChallengeTables.h"
 #include "play/ContinueProgress.h"
 #include "play/GoalInCheck.h"
 #include "play/IngameBgm.h"
 #include "play/ScoreBoard.h"
 #include "play/StageBest.h"
 #include "play/TimeOutImg.h"
-#include "play/ChallengeTables.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/ui/Image.h"
 #include "services/PelvarManager.h"
 #include "services/SoundSwitch.h"
 #include "state/hDataManager.h"
@@ -21,7 +21,9 @@ void SetShown(dk::GameObject* object, bool shown) {
     if (object)
         object->SetActive(shown);
 }
-bool IsShown(const dk::GameObject* object) { return object && object->ActiveSelf(); }
+bool IsShown(const dk::GameObject* object) {
+    return object && object->ActiveSelf();
+}
 } // namespace challenge
 
 using challenge::IsShown;
@@ -29,7 +31,9 @@ using challenge::SetShown;
 
 InGameButton::InGameButton() : m_alive(std::make_shared<bool>(true)) {}
 
-InGameButton::~InGameButton() { *m_alive = false; }
+InGameButton::~InGameButton() {
+    *m_alive = false;
+}
 
 // --- hooks -----------------------------------------------------------------------------------------
 
@@ -70,12 +74,18 @@ void InGameButton::CreateStageSetUp() {
 
 const std::string& InGameButton::StageSetUpPath(int stageKind) const {
     switch (stageKind) {
-    case 2: return stage_two;
-    case 3: return stage_three;
-    case 4: return stage_four;
-    case 5: return stage_five;
-    case 6: return stage_six;
-    default: return stage_one; // stage 1 and any unknown kind
+    case 2:
+        return stage_two;
+    case 3:
+        return stage_three;
+    case 4:
+        return stage_four;
+    case 5:
+        return stage_five;
+    case 6:
+        return stage_six;
+    default:
+        return stage_one; // stage 1 and any unknown kind
     }
 }
 

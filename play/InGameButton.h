@@ -38,8 +38,8 @@ public:
     dk::GameObject* resultPanel = nullptr;
     dk::GameObject* failResult = nullptr;
     dk::GameObject* successResult = nullptr;
-    dk::GameObject* continueObj = nullptr; // the continue offer of the fail result
-    dk::GameObject* retryObj = nullptr;    // retry and exit of the fail result
+    dk::GameObject* continueObj = nullptr;    // the continue offer of the fail result
+    dk::GameObject* retryObj = nullptr;       // retry and exit of the fail result
     dk::GameObject* ResultNewimage = nullptr; // the new-best mark of the result
     dk::GameObject* _TimeOutPanel = nullptr;
     dk::GameObject* _TimeOutImage = nullptr; // carries the TimeOutImg

@@ -1,8 +1,8 @@
 // The continue offer of the fail result and its diamond-shortage popups.
 
+#include "platform/engine/Engine.h"
 #include "play/ChallengeTables.h"
 #include "play/InGameButton.h"
-#include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 

@@ -1,9 +1,9 @@
 // Leaving the run for the menu, restarting it, and going on to the next level.
 
+#include "platform/engine/Engine.h"
 #include "play/ChallengeTables.h"
 #include "play/GoalInCheck.h"
 #include "play/InGameButton.h"
-#include "platform/engine/Engine.h"
 #include "services/PelvarManager.h"
 #include "state/hDataManager.h"
 

@@ -1,8 +1,8 @@
 // The choice between the success and the fail result when the time-out blinking ends.
 
+#include "platform/engine/Engine.h"
 #include "play/GoalInCheck.h"
 #include "play/InGameButton.h"
-#include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 
 using challenge::SetShown;

@@ -1,8 +1,8 @@
 #include "play/ResultBonusCoin.h"
 
-#include "play/ChallengeTables.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/ChallengeTables.h"
 #include "state/hDataManager.h"
 
 #include <string>
@@ -16,6 +16,6 @@ void ResultBonusCoin::FirstFrame() {
 
 void ResultBonusCoin::EveryFrame() {
     if (text)
-        text->text =
-            "+ " + std::to_string(challenge::ScaledCoins(hDataManager::getInstance()->iGoalCount, coinBonus, BonusPercent));
+        text->text = "+ " + std::to_string(challenge::ScaledCoins(hDataManager::getInstance()->iGoalCount,
+                                                                  coinBonus, BonusPercent));
 }

@@ -1,8 +1,8 @@
 #include "play/ResultCoin.h"
 
-#include "play/ChallengeTables.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/ChallengeTables.h"
 #include "state/hDataManager.h"
 
 #include <string>
@@ -14,5 +14,6 @@ void ResultCoin::FirstFrame() {
 
 void ResultCoin::EveryFrame() {
     if (text)
-        text->text = std::to_string(static_cast<int64_t>(hDataManager::getInstance()->iGoalCount) * coinBonus);
+        text->text =
+            std::to_string(static_cast<int64_t>(hDataManager::getInstance()->iGoalCount) * coinBonus);
 }

@@ -1,8 +1,8 @@
 #include "play/ResultMaxScoreText.h"
 
-#include "play/StageBest.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/StageBest.h"
 #include "state/hDataManager.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #include "play/ResultNextLevel.h"
 
-#include "play/ChallengeTables.h"
-#include "play/GoalInCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/ChallengeTables.h"
+#include "play/GoalInCheck.h"
 #include "state/hDataManager.h"
 
 #include <string>
@@ -18,6 +18,7 @@ void ResultNextLevel::Enabled() {
     if (!score)
         return;
     const bool failed = score->Score < data.iPurposeScore;
-    const int32_t target = failed ? challenge::TargetOfLevel(data.iStageLevel) : challenge::TargetAfterLevel(data.iStageLevel);
+    const int32_t target =
+        failed ? challenge::TargetOfLevel(data.iStageLevel) : challenge::TargetAfterLevel(data.iStageLevel);
     text->text = std::to_string(target);
 }

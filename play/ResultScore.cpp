@@ -1,9 +1,9 @@
 #include "play/ResultScore.h"
 
-#include "play/GoalInCheck.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
+#include "play/GoalInCheck.h"
 
 #include <string>
 

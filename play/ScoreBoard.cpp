@@ -67,7 +67,9 @@ void ScoreBoard::ChangeCenterImage() {
     bChangeImage = true;
 }
 
-void ScoreBoard::StopImageReturn() { StopSequence("ImageReturn"); }
+void ScoreBoard::StopImageReturn() {
+    StopSequence("ImageReturn");
+}
 
 dk::Sequence ScoreBoard::ImageReturn() {
     co_await dk::WaitSeconds{kReturnDelay};
@@ -80,12 +82,18 @@ dk::Sequence ScoreBoard::ImageReturn() {
 
 const std::shared_ptr<const dk::Sprite>& ScoreBoard::ImageOf(eScoreboard_ImageKind kind) const {
     switch (kind) {
-    case eScoreboard_ImageKind::e2PointImage: return scoreboard_2point;
-    case eScoreboard_ImageKind::e3PointImage: return scoreboard_3point;
-    case eScoreboard_ImageKind::eLevelImage: return scoreboard_lv;
-    case eScoreboard_ImageKind::eNewImage: return scoreboard_new;
-    case eScoreboard_ImageKind::eOverImage: return scoreboard_over;
-    case eScoreboard_ImageKind::eTargetImage: break;
+    case eScoreboard_ImageKind::e2PointImage:
+        return scoreboard_2point;
+    case eScoreboard_ImageKind::e3PointImage:
+        return scoreboard_3point;
+    case eScoreboard_ImageKind::eLevelImage:
+        return scoreboard_lv;
+    case eScoreboard_ImageKind::eNewImage:
+        return scoreboard_new;
+    case eScoreboard_ImageKind::eOverImage:
+        return scoreboard_over;
+    case eScoreboard_ImageKind::eTargetImage:
+        break;
     }
     return scoreboard_target;
 }
@@ -118,5 +126,9 @@ void ScoreBoard::ShowTimeOver() {
         center->sprite = scoreboard_over;
 }
 
-dk::Image* ScoreBoard::CenterImage() const { return CenterInfo ? CenterInfo->GetComponent<dk::Image>() : nullptr; }
-dk::Image* ScoreBoard::CenterImage2() const { return CenterInfo2 ? CenterInfo2->GetComponent<dk::Image>() : nullptr; }
+dk::Image* ScoreBoard::CenterImage() const {
+    return CenterInfo ? CenterInfo->GetComponent<dk::Image>() : nullptr;
+}
+dk::Image* ScoreBoard::CenterImage2() const {
+    return CenterInfo2 ? CenterInfo2->GetComponent<dk::Image>() : nullptr;
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "play/eScoreboard_ImageKind.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Resources.h"
+#include "play/eScoreboard_ImageKind.h"
 
 #include <memory>
 
@@ -27,8 +27,8 @@ inline constexpr const char* kTarget = "UI/1_ingame/scoreboard_info_target";
 // half a second after the fade, unless bIsFinish says the current picture stays.
 class ScoreBoard : public dk::Behaviour {
 public:
-    static constexpr float kFadePerSecond = 4.0f;   // opacity lost per second of scaled time: 0.25 s per fade
-    static constexpr float kReturnDelay = 0.5f;     // seconds of scaled time before the target picture returns
+    static constexpr float kFadePerSecond = 4.0f; // opacity lost per second of scaled time: 0.25 s per fade
+    static constexpr float kReturnDelay = 0.5f;   // seconds of scaled time before the target picture returns
 
     std::shared_ptr<const dk::Sprite> scoreboard_2point;
     std::shared_ptr<const dk::Sprite> scoreboard_3point;

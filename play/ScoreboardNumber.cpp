@@ -26,4 +26,6 @@ void ScoreboardNumber::EveryFrame() {
     }
 }
 
-dk::Text* ScoreboardNumber::Label() const { return gameObject().GetComponent<dk::Text>(); }
+dk::Text* ScoreboardNumber::Label() const {
+    return gameObject().GetComponent<dk::Text>();
+}

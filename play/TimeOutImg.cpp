@@ -1,9 +1,9 @@
 #include "play/TimeOutImg.h"
 
-#include "play/InGameButton.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
+#include "play/InGameButton.h"
 
 void TimeOutImg::FirstFrame() {
     changeCount = 0;

@@ -1,5 +1,15 @@
 #include "scenes/InGameUi.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "play/ContinueProgress.h"
 #include "play/DiaContinuePrice.h"
 #include "play/InGameButton.h"
@@ -19,16 +29,6 @@
 #include "play/TargetTextScripts.h"
 #include "play/TestCurrentLevel.h"
 #include "play/TimeOutImg.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiFactory.h"
 #include "scenes/CourtBuilder.h"
 #include "text/DiaLackText.h"
 #include "text/ExitText.h"
@@ -138,8 +138,8 @@ ScoreBoard* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
     PlaceOnBoard(engine, board, "ScoreText", {-246.0f, 5.0f});
     PlaceOnBoard(engine, board, "TimeText", {246.0f, 5.0f});
 
-    dk::Image* center = dk::CreateImage(board, "CenterInfo", scoreboard_pictures::kLevel,
-                                        At({0.0f, 2.0f}, {300.0f, 110.0f}));
+    dk::Image* center =
+        dk::CreateImage(board, "CenterInfo", scoreboard_pictures::kLevel, At({0.0f, 2.0f}, {300.0f, 110.0f}));
     center->raycastTarget = false;
     Label(&center->gameObject(), "LevelNumber", "1", 40, At({0.0f, -27.0f}, {280.0f, 50.0f}))
         ->gameObject()
@@ -151,7 +151,8 @@ ScoreBoard* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
     dk::Image* incoming = dk::CreateImage(board, "CenterInfo2", scoreboard_pictures::kTarget,
                                           At({0.0f, 2.0f}, {300.0f, 110.0f}));
     incoming->raycastTarget = false;
-    dk::Image* newMark = dk::CreateImage(board, "newImage", "UI/1_ingame/new_mark", At({0.0f, -110.0f}, {160.0f, 70.0f}));
+    dk::Image* newMark =
+        dk::CreateImage(board, "newImage", "UI/1_ingame/new_mark", At({0.0f, -110.0f}, {160.0f, 70.0f}));
     newMark->raycastTarget = false;
     newMark->gameObject().SetActive(false);
 
@@ -164,7 +165,8 @@ ScoreBoard* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
 
 void BuildHud(dk::Engine& engine, Built& ui) {
     BuildScoreBoard(engine, ui.canvas);
-    dk::Text* level = Label(ui.canvas, "StageLevelLabel", "StageLevel : 1", 24, At({130.0f, -355.0f}, {240.0f, 40.0f}, kTopLeft));
+    dk::Text* level = Label(ui.canvas, "StageLevelLabel", "StageLevel : 1", 24,
+                            At({130.0f, -355.0f}, {240.0f, 40.0f}, kTopLeft));
     level->alignment = dk::TextAnchor::MiddleLeft;
     level->gameObject().AddComponent<TestCurrentLevel>();
     Bound(ui.canvas, "PauseButton", "UI/1_ingame/bt_pause", At({-70.0f, -380.0f}, {96.0f, 96.0f}, kTopRight),
@@ -176,12 +178,14 @@ void BuildHud(dk::Engine& engine, Built& ui) {
 // A confirmation: the question in the player's language, an accept and a decline button.
 template <class Question>
 dk::GameObject* BuildConfirmation(dk::GameObject* parent, const std::string& name, const std::string& english,
-                                  InGameButton* controller, const std::string& yesOperation, const std::string& yesArg,
-                                  int declineKind) {
-    dk::GameObject* popup = &dk::CreateImage(parent, name, "UI/etc/popup_bg", At({0.0f, 0.0f}, {600.0f, 440.0f}))->gameObject();
+                                  InGameButton* controller, const std::string& yesOperation,
+                                  const std::string& yesArg, int declineKind) {
+    dk::GameObject* popup =
+        &dk::CreateImage(parent, name, "UI/etc/popup_bg", At({0.0f, 0.0f}, {600.0f, 440.0f}))->gameObject();
     dk::Text* question = Label(popup, name + "Text", english, 36, At({0.0f, 60.0f}, {520.0f, 220.0f}));
     question->gameObject().AddComponent<Question>();
-    Bound(popup, name + "Yes", "UI/etc/bt_yes", At({-130.0f, -140.0f}, {220.0f, 100.0f}), controller, yesOperation, yesArg);
+    Bound(popup, name + "Yes", "UI/etc/bt_yes", At({-130.0f, -140.0f}, {220.0f, 100.0f}), controller,
+          yesOperation, yesArg);
     Bound(popup, name + "No", "UI/etc/bt_no", At({130.0f, -140.0f}, {220.0f, 100.0f}), controller, "ExitNo",
           std::to_string(declineKind));
     return Hidden(popup);
@@ -190,23 +194,28 @@ dk::GameObject* BuildConfirmation(dk::GameObject* parent, const std::string& nam
 void BuildPause(Built& ui) {
     InGameButton* c = ui.controller;
     dk::GameObject* panel = Layer(ui.canvas, "pausePanel", 0.6f);
-    dk::Image* menu = dk::CreateImage(panel, "pausePopup", "UI/1_ingame/pause_popup", At({0.0f, 0.0f}, {560.0f, 640.0f}));
+    dk::Image* menu =
+        dk::CreateImage(panel, "pausePopup", "UI/1_ingame/pause_popup", At({0.0f, 0.0f}, {560.0f, 640.0f}));
     dk::GameObject* popup = &menu->gameObject();
     popup->AddComponent<PausePopup>();
     Label(popup, "PauseTitle", "PAUSE", 56, At({0.0f, 240.0f}, {400.0f, 80.0f}));
-    Bound(popup, "ResumeButton", "UI/1_ingame/bt_resume", At({0.0f, 110.0f}, {380.0f, 110.0f}), c, "ClickPause");
-    Bound(popup, "RetryButton", "UI/1_ingame/bt_retry", At({0.0f, -20.0f}, {380.0f, 110.0f}), c, "PauseRetryClick");
-    Bound(popup, "ExitButton", "UI/1_ingame/bt_exit", At({0.0f, -150.0f}, {380.0f, 110.0f}), c, "PauseExitClick");
+    Bound(popup, "ResumeButton", "UI/1_ingame/bt_resume", At({0.0f, 110.0f}, {380.0f, 110.0f}), c,
+          "ClickPause");
+    Bound(popup, "RetryButton", "UI/1_ingame/bt_retry", At({0.0f, -20.0f}, {380.0f, 110.0f}), c,
+          "PauseRetryClick");
+    Bound(popup, "ExitButton", "UI/1_ingame/bt_exit", At({0.0f, -150.0f}, {380.0f, 110.0f}), c,
+          "PauseExitClick");
     dk::Button* sound = Bound(popup, "SoundButton", "UI/4_sidemenu/side_bt_soundon",
                               At({-90.0f, -260.0f}, {110.0f, 110.0f}), c, "SoundOnOffBt");
-    Bound(popup, "ShareButton", "UI/4_sidemenu/side_bt_share", At({90.0f, -260.0f}, {110.0f, 110.0f}), c, "ShareButton");
+    Bound(popup, "ShareButton", "UI/4_sidemenu/side_bt_share", At({90.0f, -260.0f}, {110.0f, 110.0f}), c,
+          "ShareButton");
 
     // The exit confirmation asks whether to forfeit the game: accepting forfeits the run's coins, as a
     // retry from this menu does. Declining returns to the pause menu, as the Back key does.
     c->RealExitPopup = BuildConfirmation<ExitText>(panel, "RealExitPopup", std::string(lang::kExitText[0]), c,
                                                    "ExitYes", "false", 0);
-    c->RealRetryPopup = BuildConfirmation<RetryText>(panel, "RealRetryPopup", std::string(lang::kRetryText[0]), c,
-                                                     "PausePopupReTry", "", 0);
+    c->RealRetryPopup = BuildConfirmation<RetryText>(
+        panel, "RealRetryPopup", std::string(lang::kRetryText[0]), c, "PausePopupReTry", "", 0);
     c->pausePanel = panel;
     c->pausePopup = popup;
     c->_SoundOnOffImg = sound->gameObject().GetComponent<dk::Image>();
@@ -216,7 +225,8 @@ void BuildPause(Built& ui) {
 
 void BuildTimeOut(Built& ui) {
     dk::GameObject* panel = Layer(ui.canvas, "_TimeOutPanel", 0.25f);
-    dk::Image* picture = dk::CreateImage(panel, "_TimeOutImage", TimeOutImg::kPicture1, At({0.0f, 60.0f}, {640.0f, 260.0f}));
+    dk::Image* picture =
+        dk::CreateImage(panel, "_TimeOutImage", TimeOutImg::kPicture1, At({0.0f, 60.0f}, {640.0f, 260.0f}));
     picture->gameObject().AddComponent<TimeOutImg>();
     ui.controller->_TimeOutPanel = panel;
     ui.controller->_TimeOutImage = &picture->gameObject();
@@ -232,12 +242,16 @@ void BuildResultNumbers(dk::GameObject* result, const std::string& prefix, const
         const char* name;
         float y;
     };
-    const Row rows[] = {{"SCORE", "Score", 200.0f}, {"BEST", "Best", 145.0f}, {"COIN", "Coin", 90.0f},
+    const Row rows[] = {{"SCORE", "Score", 200.0f},
+                        {"BEST", "Best", 145.0f},
+                        {"COIN", "Coin", 90.0f},
                         {"BONUS", "Bonus", 35.0f}};
     for (const Row& row : rows) {
-        dk::Text* caption = Label(result, prefix + row.name + "Caption", row.caption, 32, At({-150.0f, row.y}, {240.0f, 56.0f}));
+        dk::Text* caption = Label(result, prefix + row.name + "Caption", row.caption, 32,
+                                  At({-150.0f, row.y}, {240.0f, 56.0f}));
         caption->alignment = dk::TextAnchor::MiddleLeft;
-        dk::Text* value = Label(result, prefix + row.name + "Text", "0", 40, At({120.0f, row.y}, {260.0f, 56.0f}), kGold);
+        dk::Text* value =
+            Label(result, prefix + row.name + "Text", "0", 40, At({120.0f, row.y}, {260.0f, 56.0f}), kGold);
         value->alignment = dk::TextAnchor::MiddleRight;
     }
     dk::GameObject* score = result->FindChild(prefix + "ScoreText");
@@ -246,25 +260,31 @@ void BuildResultNumbers(dk::GameObject* result, const std::string& prefix, const
     result->FindChild(prefix + "CoinText")->AddComponent<ResultCoin>();
     result->FindChild(prefix + "BonusText")->AddComponent<ResultBonusCoin>();
 
-    dk::Text* caption = Label(result, prefix + "TargetCaption", targetCaption, 32, At({-150.0f, -20.0f}, {240.0f, 56.0f}));
+    dk::Text* caption =
+        Label(result, prefix + "TargetCaption", targetCaption, 32, At({-150.0f, -20.0f}, {240.0f, 56.0f}));
     caption->alignment = dk::TextAnchor::MiddleLeft;
-    dk::Text* target = Label(result, prefix + "TargetText", "", 40, At({120.0f, -20.0f}, {260.0f, 56.0f}), kGold);
+    dk::Text* target =
+        Label(result, prefix + "TargetText", "", 40, At({120.0f, -20.0f}, {260.0f, 56.0f}), kGold);
     target->alignment = dk::TextAnchor::MiddleRight;
     auto* next = target->gameObject().AddComponent<ResultNextLevel>();
     next->LevelText = &target->gameObject();
 
     const float iconY = -100.0f;
-    dk::CreateImage(result, prefix + "BallUpIcon", "UI/3_shop/shop_up_ball_lv0", At({-200.0f, iconY}, {90.0f, 90.0f}))
+    dk::CreateImage(result, prefix + "BallUpIcon", "UI/3_shop/shop_up_ball_lv0",
+                    At({-200.0f, iconY}, {90.0f, 90.0f}))
         ->gameObject()
         .AddComponent<smallBallUpIcon>();
-    dk::CreateImage(result, prefix + "SizeUpIcon", "UI/3_shop/shop_up_size_lv0", At({-100.0f, iconY}, {90.0f, 90.0f}))
+    dk::CreateImage(result, prefix + "SizeUpIcon", "UI/3_shop/shop_up_size_lv0",
+                    At({-100.0f, iconY}, {90.0f, 90.0f}))
         ->gameObject()
         .AddComponent<smallSizeUpIcon>();
-    dk::CreateImage(result, prefix + "BonusUpIcon", "UI/3_shop/shop_up_coin_lv0", At({0.0f, iconY}, {90.0f, 90.0f}))
+    dk::CreateImage(result, prefix + "BonusUpIcon", "UI/3_shop/shop_up_coin_lv0",
+                    At({0.0f, iconY}, {90.0f, 90.0f}))
         ->gameObject()
         .AddComponent<smallBonusUpIcon>();
-    dk::Button* reward = dk::CreateButton(result, prefix + "RewardAD", "UI/2_result/RewardAD/ad_reward_result_en",
-                                          At({170.0f, iconY}, {240.0f, 90.0f}));
+    dk::Button* reward =
+        dk::CreateButton(result, prefix + "RewardAD", "UI/2_result/RewardAD/ad_reward_result_en",
+                         At({170.0f, iconY}, {240.0f, 90.0f}));
     auto* rewardButton = reward->gameObject().AddComponent<RewardADBt>();
     reward->AddOperation(rewardButton, "ShowRewardAD");
 }
@@ -274,17 +294,19 @@ dk::GameObject* BuildSuccessResult(dk::GameObject* panel, InGameButton* c) {
                                               At({0.0f, -40.0f}, {640.0f, 760.0f}))
                                   ->gameObject();
     result->AddComponent<ResultPopup>();
-    dk::CreateImage(result, "SuccessRibbon", "UI/2_result/result_success", At({0.0f, 370.0f}, {640.0f, 170.0f}));
+    dk::CreateImage(result, "SuccessRibbon", "UI/2_result/result_success",
+                    At({0.0f, 370.0f}, {640.0f, 170.0f}));
     Label(result, "SuccessLevelCaption", "LEVEL", 32, At({-60.0f, 260.0f}, {200.0f, 60.0f}));
     Label(result, "SuccessLevelText", "1", 48, At({80.0f, 260.0f}, {120.0f, 60.0f}), kGold)
         ->gameObject()
         .AddComponent<ResultSuccessTopText>();
     BuildResultNumbers(result, "Success", "NEXT");
-    Bound(result, "NextButton", "UI/2_result/bt_next", At({0.0f, -205.0f}, {300.0f, 110.0f}), c, "NextChallenge");
+    Bound(result, "NextButton", "UI/2_result/bt_next", At({0.0f, -205.0f}, {300.0f, 110.0f}), c,
+          "NextChallenge");
     Bound(result, "SuccessRetryButton", "UI/2_result/bt_retry", At({-150.0f, -320.0f}, {280.0f, 100.0f}), c,
           "InGameResetReTry");
-    Bound(result, "SuccessExitButton", "UI/2_result/bt_exit", At({150.0f, -320.0f}, {280.0f, 100.0f}), c, "ExitYes",
-          "true");
+    Bound(result, "SuccessExitButton", "UI/2_result/bt_exit", At({150.0f, -320.0f}, {280.0f, 100.0f}), c,
+          "ExitYes", "true");
     return Hidden(result);
 }
 
@@ -297,26 +319,34 @@ dk::GameObject* BuildFailResult(dk::GameObject* panel, InGameButton* c) {
     BuildResultNumbers(result, "Fail", "TARGET");
 
     // The continue offer: countdown bar, price and the continue and close buttons.
-    dk::GameObject* offer = &dk::CreateRect(result, "continueObj", At({0.0f, -260.0f}, {640.0f, 220.0f}))->gameObject();
+    dk::GameObject* offer =
+        &dk::CreateRect(result, "continueObj", At({0.0f, -260.0f}, {640.0f, 220.0f}))->gameObject();
     dk::CreateImage(offer, "ContinueBar", "UI/2_result/continue_bar_bg", At({0.0f, 80.0f}, {460.0f, 44.0f}));
-    dk::Image* fill = dk::CreateImage(offer, "ContinueBarFill", "UI/2_result/continue_bar_fill", At({0.0f, 80.0f}, {452.0f, 36.0f}));
+    dk::Image* fill = dk::CreateImage(offer, "ContinueBarFill", "UI/2_result/continue_bar_fill",
+                                      At({0.0f, 80.0f}, {452.0f, 36.0f}));
     fill->type = dk::Image::Type::Filled;
     fill->fillMethod = dk::Image::FillMethod::Horizontal;
     fill->fillOrigin = dk::Image::kOriginLeft;
     auto* countdown = fill->gameObject().AddComponent<ContinueProgress>();
     // The price: a diamond and the number, between the bar and the button.
-    dk::CreateImage(offer, "ContinueDiamond", "UI/etc/diamond", At({-60.0f, 32.0f}, {44.0f, 44.0f}))->raycastTarget = false;
+    dk::CreateImage(offer, "ContinueDiamond", "UI/etc/diamond", At({-60.0f, 32.0f}, {44.0f, 44.0f}))
+        ->raycastTarget = false;
     dk::Text* price = Label(offer, "ContinuePrice", "400", 34, At({40.0f, 32.0f}, {160.0f, 44.0f}), kGold);
     price->alignment = dk::TextAnchor::MiddleLeft;
     price->gameObject().AddComponent<DiaContinuePrice>();
-    Bound(offer, "ContinueButton", "UI/2_result/bt_continue", At({-40.0f, -45.0f}, {380.0f, 120.0f}), c, "ResultDiaContinue");
-    dk::Button* close = dk::CreateButton(offer, "ContinueCloseButton", "UI/etc/bt_close", At({220.0f, -45.0f}, {84.0f, 84.0f}));
+    Bound(offer, "ContinueButton", "UI/2_result/bt_continue", At({-40.0f, -45.0f}, {380.0f, 120.0f}), c,
+          "ResultDiaContinue");
+    dk::Button* close = dk::CreateButton(offer, "ContinueCloseButton", "UI/etc/bt_close",
+                                         At({220.0f, -45.0f}, {84.0f, 84.0f}));
     close->AddOperation(countdown, "ContinueCloseBt");
 
     // The choice after the offer: retry or leave, both with the run's coins.
-    dk::GameObject* choice = &dk::CreateRect(result, "retryObj", At({0.0f, -260.0f}, {640.0f, 220.0f}))->gameObject();
-    Bound(choice, "FailRetryButton", "UI/2_result/bt_retry", At({-160.0f, 0.0f}, {300.0f, 110.0f}), c, "InGameResetReTry");
-    Bound(choice, "FailExitButton", "UI/2_result/bt_exit", At({160.0f, 0.0f}, {300.0f, 110.0f}), c, "ExitYes", "true");
+    dk::GameObject* choice =
+        &dk::CreateRect(result, "retryObj", At({0.0f, -260.0f}, {640.0f, 220.0f}))->gameObject();
+    Bound(choice, "FailRetryButton", "UI/2_result/bt_retry", At({-160.0f, 0.0f}, {300.0f, 110.0f}), c,
+          "InGameResetReTry");
+    Bound(choice, "FailExitButton", "UI/2_result/bt_exit", At({160.0f, 0.0f}, {300.0f, 110.0f}), c, "ExitYes",
+          "true");
 
     c->continueObj = offer;
     c->retryObj = Hidden(choice);
@@ -327,16 +357,21 @@ dk::GameObject* BuildFailResult(dk::GameObject* panel, InGameButton* c) {
 // The shortage question over the offer, and the diamond packs it leads to.
 void BuildDiamondShortage(dk::GameObject* panel, InGameButton* c) {
     dk::GameObject* layer = Layer(panel, "_DiaLackPanel", 0.5f);
-    dk::GameObject* question = &dk::CreateImage(layer, "_DiaLackPopup", "UI/etc/popup_bg", At({0.0f, 0.0f}, {600.0f, 440.0f}))
-                                    ->gameObject();
-    Label(question, "DiaLackText", std::string(lang::kDiaLackText[0]), 34, At({0.0f, 60.0f}, {540.0f, 220.0f}))
+    dk::GameObject* question =
+        &dk::CreateImage(layer, "_DiaLackPopup", "UI/etc/popup_bg", At({0.0f, 0.0f}, {600.0f, 440.0f}))
+             ->gameObject();
+    Label(question, "DiaLackText", std::string(lang::kDiaLackText[0]), 34,
+          At({0.0f, 60.0f}, {540.0f, 220.0f}))
         ->gameObject()
         .AddComponent<DiaLackText>();
-    Bound(question, "DiaLackYes", "UI/etc/bt_yes", At({-130.0f, -140.0f}, {220.0f, 100.0f}), c, "DiaLackPopupYes");
-    Bound(question, "DiaLackNo", "UI/etc/bt_no", At({130.0f, -140.0f}, {220.0f, 100.0f}), c, "DiaLackPopupNo");
+    Bound(question, "DiaLackYes", "UI/etc/bt_yes", At({-130.0f, -140.0f}, {220.0f, 100.0f}), c,
+          "DiaLackPopupYes");
+    Bound(question, "DiaLackNo", "UI/etc/bt_no", At({130.0f, -140.0f}, {220.0f, 100.0f}), c,
+          "DiaLackPopupNo");
 
-    dk::GameObject* packs = &dk::CreateImage(layer, "_DiaBuyPopup", "UI/etc/popup_large", At({0.0f, 0.0f}, {640.0f, 760.0f}))
-                                 ->gameObject();
+    dk::GameObject* packs =
+        &dk::CreateImage(layer, "_DiaBuyPopup", "UI/etc/popup_large", At({0.0f, 0.0f}, {640.0f, 760.0f}))
+             ->gameObject();
     Label(packs, "DiaBuyTitle", "DIAMOND", 48, At({0.0f, 320.0f}, {400.0f, 70.0f}));
     for (size_t i = 0; i < kDiamondPacks.size(); ++i) {
         const float x = i % 2 == 0 ? -150.0f : 150.0f;
@@ -347,7 +382,8 @@ void BuildDiamondShortage(dk::GameObject* panel, InGameButton* c) {
         Label(&pack->gameObject(), "DiaPackAmount" + index, hDataManager::MakeCommaNum(kDiamondPacks[i]), 28,
               At({0.0f, -95.0f}, {200.0f, 40.0f}), kGold);
     }
-    Bound(packs, "BuyPopupClose", "UI/etc/bt_close", At({270.0f, 330.0f}, {84.0f, 84.0f}), c, "BuyPopupClose");
+    Bound(packs, "BuyPopupClose", "UI/etc/bt_close", At({270.0f, 330.0f}, {84.0f, 84.0f}), c,
+          "BuyPopupClose");
 
     c->_DiaLackPanel = layer;
     c->_DiaLackPopup = question;
@@ -360,7 +396,8 @@ void BuildResults(Built& ui) {
     c->resultPanel = panel;
     c->successResult = BuildSuccessResult(panel, c);
     c->failResult = BuildFailResult(panel, c);
-    dk::Image* mark = dk::CreateImage(panel, "ResultNewimage", "UI/2_result/result_new", At({220.0f, 270.0f}, {160.0f, 70.0f}));
+    dk::Image* mark = dk::CreateImage(panel, "ResultNewimage", "UI/2_result/result_new",
+                                      At({220.0f, 270.0f}, {160.0f, 70.0f}));
     mark->raycastTarget = false;
     c->ResultNewimage = Hidden(&mark->gameObject());
     BuildDiamondShortage(panel, c);
@@ -410,9 +447,9 @@ dk::GameObject* BuildStageSetUp(dk::Engine& engine, dk::GameObject* parent, int 
 
 void RegisterStageSetUps(dk::Engine& engine) {
     for (int kind = 1; kind <= 6; ++kind)
-        engine.resources().RegisterTemplate(kStageSetUps[kind - 1], [kind](dk::Engine& e, dk::GameObject* parent) {
-            return BuildStageSetUp(e, parent, kind);
-        });
+        engine.resources().RegisterTemplate(
+            kStageSetUps[kind - 1],
+            [kind](dk::Engine& e, dk::GameObject* parent) { return BuildStageSetUp(e, parent, kind); });
 }
 
 void BuildInGameUi(dk::Engine& engine) {

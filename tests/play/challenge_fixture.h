@@ -6,9 +6,6 @@
 // the game has none yet, so that leaving a run can be seen to load it.
 
 #include "app/core/GameSetup.h"
-#include "play/GoalInCheck.h"
-#include "play/InGameButton.h"
-#include "play/ScoreBoard.h"
 #include "platform/ads/FakeAdSdk.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +13,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/GoalInCheck.h"
+#include "play/InGameButton.h"
+#include "play/ScoreBoard.h"
 #include "scenes/Scene_InGame.h"
 #include "services/PelvarManager.h"
 #include "state/SaveFile.h"
@@ -24,11 +24,10 @@
 
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace challengetest {
 
@@ -101,7 +100,9 @@ public:
     }
 
     // The opening pad has swung away and the level clock runs.
-    void WaitForClock() { ASSERT_TRUE(FramesUntil([this] { return Data().bTimeCountStart; }, 600)); }
+    void WaitForClock() {
+        ASSERT_TRUE(FramesUntil([this] { return Data().bTimeCountStart; }, 600));
+    }
     // Lets the clock run out (after the opening), then the time-out blinking, up to the result.
     void PlayToResult() {
         WaitForClock();
@@ -140,8 +141,12 @@ public:
         return FramesUntil([this, before] { return SceneLoads() > before; }, limit);
     }
     dk::FakeAdSdk::Banner* TopBanner() const { return ads->LastBanner(PelvarManager::PELVAR_BANNER_UNIT_ID); }
-    dk::FakeAdSdk::Banner* MiddleBanner() const { return ads->LastBanner(PelvarManager::PELVAR_MIDDLE_UNIT_ID); }
-    dk::FakeAdSdk::FullScreen* Interstitial() const { return ads->LastAd(dk::FakeAdSdk::Format::Interstitial); }
+    dk::FakeAdSdk::Banner* MiddleBanner() const {
+        return ads->LastBanner(PelvarManager::PELVAR_MIDDLE_UNIT_ID);
+    }
+    dk::FakeAdSdk::FullScreen* Interstitial() const {
+        return ads->LastAd(dk::FakeAdSdk::Format::Interstitial);
+    }
 
     InGameButton* Controller() const { return engine->FindObjectOfType<InGameButton>(); }
     GoalInCheck* Goal() const { return engine->FindObjectOfType<GoalInCheck>(); }

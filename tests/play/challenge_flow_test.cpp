@@ -2,10 +2,9 @@
 // the clock's ticks, the Back key table, the pause and its confirmations, leaving and retrying with the
 // run's coins, and the interstitial points.
 
-#include "tests/play/challenge_fixture.h"
-
-#include "play/IngameBgm.h"
 #include "platform/audio/AudioSource.h"
+#include "play/IngameBgm.h"
+#include "tests/play/challenge_fixture.h"
 
 #include <cmath>
 
@@ -14,7 +13,9 @@ namespace {
 using challengetest::Level;
 
 // A level whose clock runs out half a second after the opening, so that its result comes quickly.
-void ShortLevel(hDataManager& data) { data.fLeftTime = 0.5f; }
+void ShortLevel(hDataManager& data) {
+    data.fLeftTime = 0.5f;
+}
 // ... and one that reaches its target with no goal at all, for the success result.
 void ShortWonLevel(hDataManager& data) {
     data.fLeftTime = 0.5f;
@@ -31,13 +32,13 @@ struct LevelRow {
 };
 
 constexpr LevelRow kLevelTable[] = {
-    {1, 30, 40, 0.4f},      {2, 65, 35, 0.412f},    {3, 120, 30, 0.4244f},  {4, 160, 25, 0.4371f},
-    {5, 220, 20, 0.4502f},  {6, 280, 20, 0.4637f},  {7, 340, 20, 0.4776f},  {8, 400, 20, 0.4919f},
-    {9, 460, 20, 0.5067f},  {10, 520, 20, 0.5219f}, {11, 580, 20, 0.5376f}, {12, 640, 20, 0.5537f},
-    {13, 700, 20, 0.5703f}, {14, 760, 20, 0.5874f}, {15, 820, 20, 0.6050f}, {16, 880, 20, 0.6232f},
-    {17, 940, 20, 0.6419f}, {18, 1000, 20, 0.6611f}, {19, 1060, 20, 0.6810f}, {20, 1120, 20, 0.7014f},
+    {1, 30, 40, 0.4f},       {2, 65, 35, 0.412f},     {3, 120, 30, 0.4244f},   {4, 160, 25, 0.4371f},
+    {5, 220, 20, 0.4502f},   {6, 280, 20, 0.4637f},   {7, 340, 20, 0.4776f},   {8, 400, 20, 0.4919f},
+    {9, 460, 20, 0.5067f},   {10, 520, 20, 0.5219f},  {11, 580, 20, 0.5376f},  {12, 640, 20, 0.5537f},
+    {13, 700, 20, 0.5703f},  {14, 760, 20, 0.5874f},  {15, 820, 20, 0.6050f},  {16, 880, 20, 0.6232f},
+    {17, 940, 20, 0.6419f},  {18, 1000, 20, 0.6611f}, {19, 1060, 20, 0.6810f}, {20, 1120, 20, 0.7014f},
     {21, 1180, 20, 0.7224f}, {22, 1240, 20, 0.7441f}, {23, 1300, 20, 0.7664f}, {24, 1360, 20, 0.7894f},
-    {25, 1420, 20, 0.8f},   {26, 1480, 20, 0.8f},
+    {25, 1420, 20, 0.8f},    {26, 1480, 20, 0.8f},
 };
 
 TEST(ChallengeLevels, NextChallengeWalksTheLevelTableUpToTheRimSpeedCap) {
@@ -150,7 +151,9 @@ struct BackKeyRow {
     std::function<void(Level&)> expect; // what the Back key did
 };
 
-std::ostream& operator<<(std::ostream& out, const BackKeyRow& row) { return out << row.name; }
+std::ostream& operator<<(std::ostream& out, const BackKeyRow& row) {
+    return out << row.name;
+}
 
 void OpenShortage(Level& level) {
     level.PlayToResult();
@@ -307,7 +310,9 @@ TEST_P(ChallengeBackKey, ActsOnTheFirstRowThatApplies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChallengeBackKey, ::testing::ValuesIn(kBackKeyRows),
-                         [](const ::testing::TestParamInfo<BackKeyRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BackKeyRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- pause and confirmations ---------------------------------------------------------------------------
 
@@ -352,8 +357,8 @@ TEST(ChallengePause, ConfirmationsSwapOverThePauseLayerWithTheOtherClick) {
 TEST(ChallengePause, ExitNoByKind) {
     struct Case {
         int kind;
-        bool popup;       // bIsPopup afterwards
-        bool pauseShown;  // the pause layer and menu
+        bool popup;      // bIsPopup afterwards
+        bool pauseShown; // the pause layer and menu
         float timeScale;
     };
     const Case cases[] = {{1, false, false, 1.0f}, {0, true, true, 0.0f}, {7, false, true, 0.0f}};
@@ -379,7 +384,8 @@ TEST(ChallengePause, TheDeclineButtonsReturnToThePauseMenuWithTouchesStillBlocke
         level.WaitForClock();
         ASSERT_TRUE(level.Click("PauseButton"));
         ASSERT_TRUE(level.Click(confirmation));
-        ASSERT_TRUE(level.Click(std::string(confirmation) == "ExitButton" ? "RealExitPopupNo" : "RealRetryPopupNo"));
+        ASSERT_TRUE(
+            level.Click(std::string(confirmation) == "ExitButton" ? "RealExitPopupNo" : "RealRetryPopupNo"));
         EXPECT_TRUE(level.Shown("pausePopup"));
         EXPECT_TRUE(level.Data().bIsPopup);
         EXPECT_EQ(level.TimeScale(), 0.0f);
@@ -403,7 +409,8 @@ TEST(ChallengePause, ResumeCheckPausesOnlyAPlayingLevel) {
 TEST(ChallengePause, ResumeCheckReachesTheControllerByItsObjectName) {
     Level level;
     level.WaitForClock();
-    EXPECT_EQ(level.engine->operations().CallOnObjectNamed(*level.engine, "InGameButton", "onResumeCheck", "x"), 1);
+    EXPECT_EQ(
+        level.engine->operations().CallOnObjectNamed(*level.engine, "InGameButton", "onResumeCheck", "x"), 1);
     EXPECT_TRUE(level.Shown("pausePanel"));
 }
 
@@ -526,7 +533,8 @@ TEST(ChallengeLeave, RetryFromThePauseForfeitsTheCoinsAndSavesNothing) {
 }
 
 TEST(ChallengeLeave, OutOfRangeStageOrBonusCreditsNothing) {
-    for (auto setUp : {+[](hDataManager& data) { data.iStageKind = 0; }, +[](hDataManager& data) { data.iBonusCoinUP = 6; }}) {
+    for (auto setUp : {+[](hDataManager& data) { data.iStageKind = 0; },
+                       +[](hDataManager& data) { data.iBonusCoinUP = 6; }}) {
         Level level([setUp](hDataManager& data) {
             data.iCoin = 10;
             data.iGoalCount = 20;
@@ -548,15 +556,19 @@ struct InterstitialCase {
     int scene; // loaded after the ad (or at once)
 };
 
-std::ostream& operator<<(std::ostream& out, const InterstitialCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const InterstitialCase& c) {
+    return out << c.name;
+}
 
 const InterstitialCase kInterstitialCases[] = {
     {"ExitAt49", 49, 1, [](InGameButton& c) { c.ExitYes(true); }, false, challengetest::kMainMenu},
     {"ExitAt50", 50, 1, [](InGameButton& c) { c.ExitYes(false); }, true, challengetest::kMainMenu},
     {"PauseRetryAt49", 49, 1, [](InGameButton& c) { c.PausePopupReTry(); }, false, challengetest::kInGame},
     {"PauseRetryAt50", 50, 1, [](InGameButton& c) { c.PausePopupReTry(); }, true, challengetest::kInGame},
-    {"ResultRetryAt48CountsTo49", 48, 1, [](InGameButton& c) { c.InGameResetReTry(); }, false, challengetest::kInGame},
-    {"ResultRetryAt49CountsTo50", 49, 1, [](InGameButton& c) { c.InGameResetReTry(); }, true, challengetest::kInGame},
+    {"ResultRetryAt48CountsTo49", 48, 1, [](InGameButton& c) { c.InGameResetReTry(); }, false,
+     challengetest::kInGame},
+    {"ResultRetryAt49CountsTo50", 49, 1, [](InGameButton& c) { c.InGameResetReTry(); }, true,
+     challengetest::kInGame},
     {"EnterLevel2", 50, 1, [](InGameButton& c) { c.NextChallenge(); }, false, challengetest::kInGame},
     {"EnterLevel3", 50, 2, [](InGameButton& c) { c.NextChallenge(); }, false, challengetest::kInGame},
     {"EnterLevel4", 50, 3, [](InGameButton& c) { c.NextChallenge(); }, true, challengetest::kInGame},
@@ -593,7 +605,9 @@ TEST_P(ChallengeInterstitial, ShowsOnlyAtItsPointsAndTheSceneChangeWaitsForItsCl
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ChallengeInterstitial, ::testing::ValuesIn(kInterstitialCases),
-                         [](const ::testing::TestParamInfo<InterstitialCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InterstitialCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ChallengeInterstitial, AnAdThatCannotShowLetsTheFlowGoOnAtOnce) {
     Level level([](hDataManager& data) { data.iReviewCount = 60; }); // no ad was ever loaded
@@ -654,8 +668,9 @@ TEST(ChallengeStage, EachStageKindCreatesItsSetUpWithItsMusic) {
         const char* setUp;
         const char* music;
     };
-    const Case cases[] = {{1, "stage_one", "Audio/t1"},   {2, "stage_two", "Audio/t2"}, {3, "stage_three", "Audio/t3"},
-                          {4, "stage_four", "Audio/t4"},  {5, "stage_five", "Audio/t5"}, {6, "stage_six", "Audio/t6"},
+    const Case cases[] = {{1, "stage_one", "Audio/t1"},   {2, "stage_two", "Audio/t2"},
+                          {3, "stage_three", "Audio/t3"}, {4, "stage_four", "Audio/t4"},
+                          {5, "stage_five", "Audio/t5"},  {6, "stage_six", "Audio/t6"},
                           {0, "stage_one", "Audio/t1"},   {9, "stage_one", "Audio/t1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("stage kind " + std::to_string(c.kind));

@@ -7,11 +7,10 @@
 #include "platform/engine/Engine.h"
 #include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,16 +78,17 @@ TEST_P(ChallengeScenario, Plays) {
         if (line.rfind("expect ", 0) == 0) {
             const std::string wanted = Trimmed(line.substr(7));
             const bool found = std::find(lastOutput.begin(), lastOutput.end(), wanted) != lastOutput.end();
-            EXPECT_TRUE(found)
-                << file.filename().string() << ":" << lineNumber << ": wanted \"" << wanted << "\", got\n"
-                << ::testing::PrintToString(lastOutput);
+            EXPECT_TRUE(found) << file.filename().string() << ":" << lineNumber << ": wanted \"" << wanted
+                               << "\", got\n"
+                               << ::testing::PrintToString(lastOutput);
             continue;
         }
         out.str("");
         std::istringstream one(line + "\n");
         std::ostringstream error;
         ASSERT_EQ(app::RunScript(run, one, error, table), 0)
-            << file.filename().string() << ":" << lineNumber << ": " << line << "\n" << error.str();
+            << file.filename().string() << ":" << lineNumber << ": " << line << "\n"
+            << error.str();
         lastOutput = Lines(out.str());
         if (run.quit)
             break;

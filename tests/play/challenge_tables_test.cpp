@@ -3,9 +3,8 @@
 
 #include "play/ChallengeTables.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,14 +16,13 @@ TEST(ChallengeTables, CoinCreditTruncatesTheSinglePrecisionProduct) {
         int64_t coins;
     };
     const Case cases[] = {
-        {50, 1, 1, 104},  // 1.05f * 100 lies just below 105
-        {12, 3, 2, 51},   // truncate(1.07 * 48)
-        {0, 6, 5, 0},
-        {20, 2, 1, 62},   // 1.05f * 60 = 62.999996
-        {10, 6, 5, 115},  // 1.15f * 100 rounds up to exactly 115
-        {7, 5, 0, 49},    // no upgrade: goals times rate
-        {20, 4, 3, 110},  // 1.1f * 100 = 110.00000
-        {3, 0, 1, 0},     // no stage chosen: nothing
+        {50, 1, 1, 104},                 // 1.05f * 100 lies just below 105
+        {12, 3, 2, 51},                  // truncate(1.07 * 48)
+        {0, 6, 5, 0},    {20, 2, 1, 62}, // 1.05f * 60 = 62.999996
+        {10, 6, 5, 115},                 // 1.15f * 100 rounds up to exactly 115
+        {7, 5, 0, 49},                   // no upgrade: goals times rate
+        {20, 4, 3, 110},                 // 1.1f * 100 = 110.00000
+        {3, 0, 1, 0},                    // no stage chosen: nothing
         {3, 7, 1, 0},
     };
     for (const Case& c : cases) {
@@ -57,7 +55,8 @@ TEST(ChallengeTables, BonusLevelsOutsideTheTableGiveNoMultiplier) {
 }
 
 TEST(ChallengeTables, ContinuePriceRisesToAThousand) {
-    const std::pair<int, int32_t> cases[] = {{-3, 0}, {0, 0}, {1, 400}, {2, 600}, {3, 800}, {4, 1000}, {5, 1000}, {99, 1000}};
+    const std::pair<int, int32_t> cases[] = {{-3, 0},  {0, 0},    {1, 400},  {2, 600},
+                                             {3, 800}, {4, 1000}, {5, 1000}, {99, 1000}};
     for (const auto& [count, price] : cases)
         EXPECT_EQ(challenge::ContinuePrice(count), price) << "continue " << count;
 }

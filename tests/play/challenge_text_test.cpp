@@ -2,7 +2,6 @@
 // retry questions, the diamond-shortage question and the rewarded-video picture of both results.
 
 #include "tests/play/challenge_fixture.h"
-
 #include "text/Languages.h"
 #include "text/Messages.h"
 
@@ -54,7 +53,8 @@ TEST(ChallengeTexts, TrickyEntriesArriveCharacterForCharacter) {
         std::string_view text;
     };
     const Case cases[] = {
-        {7, "DiaLackText", "Nicht genügend Diamant. \nMöchtest du etwas Diamant kaufen gehen?"}, // space before the break
+        {7, "DiaLackText",
+         "Nicht genügend Diamant. \nMöchtest du etwas Diamant kaufen gehen?"}, // space before the break
         {0, "DiaLackText", "Not enough Diamond.\nWould you like to go and purchase Diamond?"},
         {11, "RealExitPopupText", "ต้องการ/ยกเลิกเกมนี้/หรือไม่?"},
         {8, "RealExitPopupText", "Voulez-vous abandonne la partie?"},
@@ -76,7 +76,8 @@ TEST(ChallengeTexts, AnUnknownIndexLeavesTheScenesTextsAndPictures) {
         // The scene's own texts are the English ones and its reward picture the English one.
         EXPECT_EQ(level.TextOf("RealExitPopupText"), "Do you want to forfeit the game?");
         EXPECT_EQ(level.TextOf("RealRetryPopupText"), "Do you want to forfeit and restart the game?");
-        EXPECT_EQ(level.TextOf("DiaLackText"), "Not enough Diamond.\nWould you like to go and purchase Diamond?");
+        EXPECT_EQ(level.TextOf("DiaLackText"),
+                  "Not enough Diamond.\nWould you like to go and purchase Diamond?");
         EXPECT_EQ(level.PictureOf("FailRewardAD"), std::string(kRewardPrefix) + "en");
     }
 }

@@ -2,16 +2,17 @@
 // price and frame-counted countdown, the diamond-shortage popups, the rewarded-video button and the
 // upgrade icons.
 
-#include "tests/play/challenge_fixture.h"
-
-#include "play/ChallengeTables.h"
 #include "platform/ui/Button.h"
+#include "play/ChallengeTables.h"
+#include "tests/play/challenge_fixture.h"
 
 namespace {
 
 using challengetest::Level;
 
-void ShortLevel(hDataManager& data) { data.fLeftTime = 0.5f; }
+void ShortLevel(hDataManager& data) {
+    data.fLeftTime = 0.5f;
+}
 
 // A failed level with the given diamonds.
 std::function<void(hDataManager&)> FailWith(int diamonds) {
@@ -211,8 +212,8 @@ struct TargetCase {
 };
 
 TEST(ResultNumbers, TheTargetIsTheLevelsAfterAFailAndTheNextOnesAfterASuccess) {
-    const TargetCase cases[] = {{1, 0, "30"},    {1, 30, "65"},    {5, 100, "220"}, {5, 220, "280"},
-                                {6, 280, "340"}, {7, 100, "340"},  {7, 340, "400"}, {12, 0, "640"}};
+    const TargetCase cases[] = {{1, 0, "30"},    {1, 30, "65"},   {5, 100, "220"}, {5, 220, "280"},
+                                {6, 280, "340"}, {7, 100, "340"}, {7, 340, "400"}, {12, 0, "640"}};
     for (const TargetCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " score " + std::to_string(c.score));
         Level level([&c](hDataManager& data) {

@@ -2,10 +2,9 @@
 // to the target, the level and target numbers on them, the blinking time-out picture and the score and
 // time formats.
 
-#include "tests/play/challenge_fixture.h"
-
 #include "platform/engine/Operations.h"
 #include "scenes/CourtBuilder.h"
+#include "tests/play/challenge_fixture.h"
 
 #include <vector>
 
@@ -36,21 +35,29 @@ struct Sequence {
     std::vector<Step> steps;
 };
 
-std::ostream& operator<<(std::ostream& out, const Sequence& s) { return out << s.name; }
+std::ostream& operator<<(std::ostream& out, const Sequence& s) {
+    return out << s.name;
+}
 
 using K = Step::Kind;
-Step Look(float at, const char* picture, bool goal, bool finish) { return {at, K::Look, picture, goal, finish}; }
-Step Event(float at, K kind) { return {at, kind}; }
+Step Look(float at, const char* picture, bool goal, bool finish) {
+    return {at, K::Look, picture, goal, finish};
+}
+Step Event(float at, K kind) {
+    return {at, kind};
+}
 
 // A fade takes 0.25 s, the return waits 0.5 s after it and fades for 0.25 s more.
 const Sequence kSequences[] = {
-    {"LevelPictureUntilTheFirstGoal", {Look(0.0f, kLevelPicture, false, false), Look(3.0f, kLevelPicture, false, false)}},
+    {"LevelPictureUntilTheFirstGoal",
+     {Look(0.0f, kLevelPicture, false, false), Look(3.0f, kLevelPicture, false, false)}},
     {"TwoPointGoalReturnsToTheTarget",
      {Event(0.0f, K::TwoPoints), Look(0.1f, kLevelPicture, true, false), Look(0.3f, k2Point, true, false),
       Look(0.7f, k2Point, true, false), Look(1.1f, kTarget, false, true), Look(4.0f, kTarget, false, true)}},
     {"ThreePointGoalReturnsToTheTarget",
      {Event(0.0f, K::ThreePoints), Look(0.3f, k3Point, true, false), Look(1.1f, kTarget, false, true)}},
-    {"NewBestReturnsToTheTarget", {Event(0.0f, K::NewBest), Look(0.3f, kNew, true, false), Look(1.1f, kTarget, false, true)}},
+    {"NewBestReturnsToTheTarget",
+     {Event(0.0f, K::NewBest), Look(0.3f, kNew, true, false), Look(1.1f, kTarget, false, true)}},
     // The second fade goes on from the first one's opacity, so it ends when the first would have.
     {"TwoGoalsWithinAQuarterSecond",
      {Event(0.0f, K::TwoPoints), Event(0.1f, K::ThreePoints), Look(0.28f, k3Point, true, false),
@@ -60,7 +67,8 @@ const Sequence kSequences[] = {
      {Event(0.0f, K::TwoPoints), Event(0.5f, K::ThreePoints), Look(0.8f, k3Point, true, false),
       Look(1.2f, k3Point, true, false), Look(1.6f, kTarget, false, true)}},
     {"TimeOverStaysForGood",
-     {Event(0.0f, K::TwoPoints), Event(0.5f, K::TimeOver), Look(0.5f, kOver, true, true), Look(3.0f, kOver, true, true)}},
+     {Event(0.0f, K::TwoPoints), Event(0.5f, K::TimeOver), Look(0.5f, kOver, true, true),
+      Look(3.0f, kOver, true, true)}},
     {"GoalAfterTheReturnStartsAgain",
      {Event(0.0f, K::TwoPoints), Event(1.5f, K::ThreePoints), Look(1.8f, k3Point, true, false),
       Look(2.6f, kTarget, false, true)}},
@@ -80,10 +88,18 @@ TEST_P(ScoreboardPictures, FollowTheSequence) {
         frame = due;
         SCOPED_TRACE("at " + std::to_string(step.at) + " s");
         switch (step.kind) {
-        case K::TwoPoints: board->ShowGoalImage(eScoreboard_ImageKind::e2PointImage); break;
-        case K::ThreePoints: board->ShowGoalImage(eScoreboard_ImageKind::e3PointImage); break;
-        case K::NewBest: board->ShowGoalImage(eScoreboard_ImageKind::eNewImage); break;
-        case K::TimeOver: board->ShowTimeOver(); break;
+        case K::TwoPoints:
+            board->ShowGoalImage(eScoreboard_ImageKind::e2PointImage);
+            break;
+        case K::ThreePoints:
+            board->ShowGoalImage(eScoreboard_ImageKind::e3PointImage);
+            break;
+        case K::NewBest:
+            board->ShowGoalImage(eScoreboard_ImageKind::eNewImage);
+            break;
+        case K::TimeOver:
+            board->ShowTimeOver();
+            break;
         case K::Look:
             EXPECT_EQ(level.PictureOf("CenterInfo"), step.picture);
             EXPECT_EQ(board->bIsGoal, step.goal);
@@ -94,7 +110,9 @@ TEST_P(ScoreboardPictures, FollowTheSequence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScoreboardPictures, ::testing::ValuesIn(kSequences),
-                         [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Sequence>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ScoreboardFade, CrossFadesInAQuarterSecondAndASecondFadeGoesOnFromTheFirst) {
     Level level;
@@ -259,7 +277,8 @@ TEST(ScoreboardTimeOut, NoBallCanBeCaughtWhileItBlinks) {
     EXPECT_NEAR(level.Object("Ball_4")->transform().Position().y, court::RackPosition(4).y, 0.05f);
 }
 
-// --- score and time texts -----------------------------------------------------------------------------------
+// --- score and time texts
+// -----------------------------------------------------------------------------------
 
 TEST(ScoreboardTexts, ScoreWithThreeDigitsAndTimeWithTwo) {
     Level level([](hDataManager& data) { data.fLeftTime = 5.9f; });
