@@ -99,6 +99,10 @@ LocalWebServer::LocalWebServer(Scheme scheme) : m_impl(std::make_unique<Impl>())
     if (impl.port <= 0)
         throw std::runtime_error("the test web server cannot bind a port");
     impl.thread = std::thread([&impl] { impl.server->listen_after_bind(); });
+    // stop() only reaches a server whose accept loop has begun; until then it does nothing and the
+    // loop would block the destructor's join for ever.
+    while (!impl.server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LocalWebServer::~LocalWebServer() {
