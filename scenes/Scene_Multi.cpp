@@ -49,20 +49,24 @@ using glm::vec3;
 // A held ball sits at z = -11 here (one unit further back than in the single-player scene), so the
 // hoop and the camera stand one unit further back too: the throw meets the same court as there.
 constexpr float kCourtShiftZ = -1.0f;
-// The opponent's court lies to the right, beyond the player's right wall; the opening swings past it.
-constexpr vec3 kOppStagePosition{14.0f, 0.0f, 0.0f};
+// The opponent's court lies to the right, beyond the player's right wall; the opening looks across
+// at it. It has no side walls, which would only hide it: no ball is ever thrown there.
+constexpr vec3 kOppStagePosition{13.0f, 0.0f, 0.0f};
 
 // The opening's camera rig. The camera turns 26.93 degrees to the left during the opening (the turn
 // stops at 333.07 degrees), so the rig stands turned that much to the right and the camera ends up
-// looking straight down the court. The rig starts high behind the hoops and its swing ends (local z
-// at 0) after about 2.7 s at 60 frames per second, having tilted the camera up by 41 degrees.
+// looking straight down the court. The rig starts up on the right, from where the camera looks across
+// at the opponent's court; it swings out to the right, then back left and down behind the rack, and
+// its swing ends (local z at 0) after about 1.57 s at 60 frames per second, having tilted the camera
+// up by 23.7 degrees.
 constexpr float kRigYaw = 360.0f - StartLeftCameraMove::kStopAngle;
-constexpr vec3 kRigStart{0.0f, 14.69f, 19.59f};
+constexpr vec3 kRigStart{4.80f, 8.51f, 8.84f};
 constexpr float kCameraStartYaw = 359.99f; // local; lands on 333.06 after 107 frames at 60 fps
-constexpr float kCameraSwingTilt = 41.02f;  // degrees the swing tilts the camera up at 60 fps
+constexpr float kCameraSwingTilt = 23.66f;  // degrees the swing tilts the camera up at 60 fps
 
-// The pad stands one unit further back with the hoop.
-constexpr float kPadShiftZ = kCourtShiftZ;
+// The pad stands one unit further back with the hoop, and sunk into the floor so deep that, once it
+// has swung down, it lies under the floor instead of across the court.
+constexpr vec3 kPadShift{0.0f, -2.2f, kCourtShiftZ};
 
 // --- UI -----------------------------------------------------------------------------------------------
 
@@ -140,13 +144,16 @@ void BuildPlayerHoop(dk::Engine& engine) {
 }
 
 // The opponent's court and hoop. The hoop only shows the opponent's rim: it scores nothing (its
-// goal triggers are off) and nothing moves it; its net keeps its own plain cord.
+// goal triggers are off) and nothing moves it.
 dk::GameObject* BuildOppStage(dk::Engine& engine, int stageKind) {
     dk::GameObject* stage = engine.CreateObject("OppStage");
     stage->transform().localPosition = kOppStagePosition;
     dk::GameObject* courtObject = court::BuildCourt(engine, stageKind);
     courtObject->SetName("OppCourt");
     courtObject->SetParent(stage);
+    for (const char* wall : {"WallLeft", "WallRight"})
+        if (dk::GameObject* side = courtObject->FindChild(wall))
+            side->SetActive(false);
 
     const court::Hoop hoop = court::BuildHoop(engine);
     hoop.center->SetName("OppRimCenter");
@@ -157,15 +164,15 @@ dk::GameObject* BuildOppStage(dk::Engine& engine, int stageKind) {
     ShiftZ(hoop.rim, kCourtShiftZ);
     hoop.top->gameObject().SetActive(false);
     if (auto* net = hoop.net->GetComponent<NetTexture>())
-        net->SetEnabled(false);
-    hoop.rim->AddComponent<OppRimTexture>();
+        net->SetEnabled(false); // it would show the player's ring picture
+    hoop.rim->AddComponent<OppRimTexture>()->Net = hoop.net;
     return stage;
 }
 
 // The single-player pad's body, with the versus pad's swing instead of its own.
 void BuildPad(dk::Engine& engine, dk::GameObject* oppStage) {
     dk::GameObject* pad = AddStartBlockPad(engine);
-    ShiftZ(pad, kPadShiftZ);
+    pad->transform().localPosition += kPadShift;
     if (auto* own = pad->GetComponent<StartBlockPad>())
         own->SetEnabled(false);
     pad->AddComponent<StartBlockPad_m>()->OppStage = oppStage;

@@ -16,4 +16,9 @@ void DressRimForLevel(dk::GameObject& rim, int32_t rimSizeLevel) {
     rim.transform().localScale.y += dress->scaleAdd;
 }
 
-void OppRimTexture::Created() { DressRimForLevel(gameObject(), hDataManager::getInstance()->iOppRimUp); }
+void OppRimTexture::Created() {
+    const int32_t level = hDataManager::getInstance()->iOppRimUp;
+    DressRimForLevel(gameObject(), level);
+    if (const RimDress* dress = RimDressFor(level); dress && Net)
+        SetMainTexture(*Net, std::string(dress->ringPicture));
+}

@@ -15,5 +15,7 @@ void DressRimForLevel(dk::GameObject& rim, int32_t rimSizeLevel);
 // The opponent's rim, dressed by the opponent's rim-size level when created. Nothing moves it.
 class OppRimTexture : public dk::Behaviour {
 public:
+    dk::GameObject* Net = nullptr; // scene data: the opponent's net, given the same ring picture
+
     void Created() override;
 };
