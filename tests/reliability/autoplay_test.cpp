@@ -31,14 +31,24 @@ Outcome RunAutoplay(const enginetest::TempFolder& folder, const std::string& fla
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, outText.str(), errText.str()};
 }
 
+// The level lines of the first run.
+std::string FirstRun(const std::string& out) {
+    std::istringstream lines(out);
+    std::string line, first;
+    while (std::getline(lines, line))
+        if (line.rfind("run=1 ", 0) == 0)
+            first += line + '\n';
+    return first;
+}
+
 TEST(Autoplay, PlaysWholeRunsTheSameWayForTheSameSeed) {
     enginetest::TempFolder folder;
     const Outcome first = RunAutoplay(folder, "--autoplay challenge --stage 1 --runs 2 --seed 5");
     ASSERT_EQ(first.status, 0) << first.err;
     const Outcome again = RunAutoplay(folder, "--autoplay challenge --stage 1 --runs 2 --seed 5");
     EXPECT_EQ(again.out, first.out) << "the same seed plays the same runs";
-    const Outcome other = RunAutoplay(folder, "--autoplay challenge --stage 1 --runs 2 --seed 6");
-    EXPECT_NE(other.out, first.out) << "the seed steers the bot's aim";
+    const Outcome other = RunAutoplay(folder, "--autoplay challenge --stage 1 --runs 1 --seed 6");
+    EXPECT_NE(FirstRun(other.out), FirstRun(first.out)) << "the seed steers the bot's aim";
 
     const std::regex level(
         R"(run=(\d+) level=(\d+) score=(\d+) target=(\d+) goals=(\d+) coins=(\d+) result=(passed|failed))");
