@@ -4,7 +4,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshRenderer.h"
-#include "play/IngameBgm.h"
 #include "play/StartBlockPad.h"
 
 #include <cmath>
