@@ -45,12 +45,24 @@ void StageSelectManager::SlideMultiPlay() {
     MultiWindowSwapBt();
 }
 
-void StageSelectManager::Multi_1_Stage() { MultiStageEnter(1); }
-void StageSelectManager::Multi_2_Stage() { MultiStageEnter(2); }
-void StageSelectManager::Multi_3_Stage() { MultiStageEnter(3); }
-void StageSelectManager::Multi_4_Stage() { MultiStageEnter(4); }
-void StageSelectManager::Multi_5_Stage() { MultiStageEnter(5); }
-void StageSelectManager::Multi_6_Stage() { MultiStageEnter(6); }
+void StageSelectManager::Multi_1_Stage() {
+    MultiStageEnter(1);
+}
+void StageSelectManager::Multi_2_Stage() {
+    MultiStageEnter(2);
+}
+void StageSelectManager::Multi_3_Stage() {
+    MultiStageEnter(3);
+}
+void StageSelectManager::Multi_4_Stage() {
+    MultiStageEnter(4);
+}
+void StageSelectManager::Multi_5_Stage() {
+    MultiStageEnter(5);
+}
+void StageSelectManager::Multi_6_Stage() {
+    MultiStageEnter(6);
+}
 
 void StageSelectManager::MultiStageEnter(int stageKind) {
     hDataManager& data = Data();
@@ -80,7 +92,8 @@ void StageSelectManager::MultiAIModeStart() {
 void StageSelectManager::MultiCancelBt() {
     // Once the match is confirmed the stake is taken and the versus scene is on its way: the search
     // can no longer be called off, or the stake would be lost with no match.
-    if (const auto* opponent = ComponentOf<matchingOpp>(_MultiWaitingPanel); opponent && opponent->IsStarting())
+    if (const auto* opponent = ComponentOf<matchingOpp>(_MultiWaitingPanel);
+        opponent && opponent->IsStarting())
         return;
     Play(buttonSound);
     SetShown(_MultiWaitingPanel, false); // ends the fallback and a pending computer start

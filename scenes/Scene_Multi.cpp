@@ -1,5 +1,12 @@
 #include "scenes/Scene_Multi.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "play/BallsManager.h"
 #include "play/GoalCheckTop.h"
 #include "play/GoalInCheck.h"
@@ -12,13 +19,6 @@
 #include "play/StartBlockPad.h"
 #include "play/TimeOutImg.h"
 #include "play/TimeView.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiFactory.h"
 #include "scenes/CourtBuilder.h"
 #include "scenes/InGameUi.h"
 #include "state/hDataManager.h"
@@ -62,7 +62,7 @@ constexpr vec3 kOppStagePosition{13.0f, 0.0f, 0.0f};
 constexpr float kRigYaw = 360.0f - StartLeftCameraMove::kStopAngle;
 constexpr vec3 kRigStart{4.80f, 8.51f, 8.84f};
 constexpr float kCameraStartYaw = 359.99f; // local; lands on 333.06 after 107 frames at 60 fps
-constexpr float kCameraSwingTilt = 23.66f;  // degrees the swing tilts the camera up at 60 fps
+constexpr float kCameraSwingTilt = 23.66f; // degrees the swing tilts the camera up at 60 fps
 
 // The pad stands one unit further back with the hoop, and sunk into the floor so deep that, once it
 // has swung down, it lies under the floor instead of across the court.
@@ -101,7 +101,8 @@ dk::Text* Label(dk::GameObject* parent, const std::string& name, const std::stri
     return label;
 }
 
-dk::Image* Picture(dk::GameObject* parent, const std::string& name, const std::string& path, const dk::UiRectSpec& spec) {
+dk::Image* Picture(dk::GameObject* parent, const std::string& name, const std::string& path,
+                   const dk::UiRectSpec& spec) {
     dk::Image* image = dk::CreateImage(parent, name, path, spec);
     image->raycastTarget = false;
     return image;
@@ -114,7 +115,9 @@ dk::GameObject* Hidden(dk::GameObject* object) {
 
 // --- 3D ---------------------------------------------------------------------------------------------
 
-void ShiftZ(dk::GameObject* object, float dz) { object->transform().localPosition.z += dz; }
+void ShiftZ(dk::GameObject* object, float dz) {
+    object->transform().localPosition.z += dz;
+}
 
 // The camera rig of the opening: the rig swings, the camera on it tilts and turns.
 void BuildCameraRig(dk::Engine& engine, int stageKind) {
@@ -205,14 +208,20 @@ ScoreBoard_m* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
     scoreboard->_CenterPointImg = incoming;
 
     // Names and win rates under the scores; the opponent's flag and upgrade levels beside its name.
-    scoreboard->myName = &Label(board, "MyName", "", 26, At({-246.0f, -50.0f}, {200.0f, 34.0f}))->gameObject();
-    scoreboard->myWinRate = &Label(board, "MyWinRate", "0%", 22, At({-246.0f, -80.0f}, {200.0f, 30.0f}), kGold)->gameObject();
-    scoreboard->oppNameText = &Label(board, "OppNameText", "", 26, At({246.0f, -50.0f}, {200.0f, 34.0f}))->gameObject();
+    scoreboard->myName =
+        &Label(board, "MyName", "", 26, At({-246.0f, -50.0f}, {200.0f, 34.0f}))->gameObject();
+    scoreboard->myWinRate =
+        &Label(board, "MyWinRate", "0%", 22, At({-246.0f, -80.0f}, {200.0f, 30.0f}), kGold)->gameObject();
+    scoreboard->oppNameText =
+        &Label(board, "OppNameText", "", 26, At({246.0f, -50.0f}, {200.0f, 34.0f}))->gameObject();
     scoreboard->oppWinRate =
         &Label(board, "OppWinRate", "0%", 22, At({246.0f, -80.0f}, {200.0f, 30.0f}), kGold)->gameObject();
-    scoreboard->oppNation = Picture(board, "OppNation", "UI/etc/middle/none", At({150.0f, -130.0f}, {60.0f, 40.0f}));
-    scoreboard->oppBallUpIcon = Picture(board, "OppBallUpIcon", "UI/3_shop/shop_up_ball_lv0", At({210.0f, -130.0f}, {44.0f, 44.0f}));
-    scoreboard->oppSizeUpIcon = Picture(board, "OppSizeUpIcon", "UI/3_shop/shop_up_size_lv0", At({260.0f, -130.0f}, {44.0f, 44.0f}));
+    scoreboard->oppNation =
+        Picture(board, "OppNation", "UI/etc/middle/none", At({150.0f, -130.0f}, {60.0f, 40.0f}));
+    scoreboard->oppBallUpIcon =
+        Picture(board, "OppBallUpIcon", "UI/3_shop/shop_up_ball_lv0", At({210.0f, -130.0f}, {44.0f, 44.0f}));
+    scoreboard->oppSizeUpIcon =
+        Picture(board, "OppSizeUpIcon", "UI/3_shop/shop_up_size_lv0", At({260.0f, -130.0f}, {44.0f, 44.0f}));
     scoreboard->oppBonusUpIcon =
         Picture(board, "OppBonusUpIcon", "UI/3_shop/shop_up_coin_lv0", At({310.0f, -130.0f}, {44.0f, 44.0f}));
 
@@ -226,7 +235,8 @@ ScoreBoard_m* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
 void BuildTimeOut(dk::GameObject* canvas, MultiManager* controller) {
     dk::Image* layer = dk::CreateImage(canvas, "_TimeOutPanel", "UI/etc/white", FullScreen());
     layer->color = glm::vec4(0.0f, 0.0f, 0.0f, 0.25f);
-    dk::Image* picture = Picture(&layer->gameObject(), "TimeOutImg_m", TimeOutImg::kPicture1, At({0.0f, 60.0f}, {640.0f, 260.0f}));
+    dk::Image* picture = Picture(&layer->gameObject(), "TimeOutImg_m", TimeOutImg::kPicture1,
+                                 At({0.0f, 60.0f}, {640.0f, 260.0f}));
     picture->gameObject().AddComponent<TimeOutImg_m>();
     controller->_TimeOutPanel = Hidden(&layer->gameObject());
     controller->_TimeOutImg = &picture->gameObject();
@@ -245,18 +255,23 @@ struct ResultColumn {
 
 ResultColumn BuildResultColumn(dk::GameObject* card, const std::string& prefix, float x) {
     ResultColumn column{};
-    column.badge = Picture(card, prefix + "ScoreWin", "UI/2_result/result_multi_score", At({x, 250.0f}, {200.0f, 200.0f}));
-    column.score = &Label(card, prefix + "Score", "0", 72, At({x, 250.0f}, {200.0f, 100.0f}))->gameObject();
-    column.name = &Label(card, prefix + "Name", "", 30, At({x, 110.0f}, {300.0f, 44.0f}))->gameObject();
-    column.winRate = &Label(card, prefix + "WinRate", "0%", 28, At({x, 65.0f}, {200.0f, 40.0f}), kGold)->gameObject();
-    column.ball = Picture(card, prefix + "BallUpIcon", "UI/3_shop/shop_up_ball_lv0", At({x - 80.0f, 0.0f}, {70.0f, 70.0f}));
-    column.size = Picture(card, prefix + "SizeUpIcon", "UI/3_shop/shop_up_size_lv0", At({x, 0.0f}, {70.0f, 70.0f}));
-    column.bonus = Picture(card, prefix + "BonusUpIcon", "UI/3_shop/shop_up_coin_lv0", At({x + 80.0f, 0.0f}, {70.0f, 70.0f}));
+    column.badge = Picture(card, prefix + "ScoreWin", "UI/2_result/result_multi_score",
+                           At({x, 300.0f}, {200.0f, 80.0f}));
+    column.score = &Label(card, prefix + "Score", "0", 80, At({x, 200.0f}, {240.0f, 100.0f}))->gameObject();
+    column.name = &Label(card, prefix + "Name", "", 30, At({x, 125.0f}, {300.0f, 44.0f}))->gameObject();
+    column.winRate =
+        &Label(card, prefix + "WinRate", "0%", 28, At({x, 30.0f}, {200.0f, 40.0f}), kGold)->gameObject();
+    column.ball = Picture(card, prefix + "BallUpIcon", "UI/3_shop/shop_up_ball_lv0",
+                          At({x - 80.0f, -40.0f}, {70.0f, 70.0f}));
+    column.size =
+        Picture(card, prefix + "SizeUpIcon", "UI/3_shop/shop_up_size_lv0", At({x, -40.0f}, {70.0f, 70.0f}));
+    column.bonus = Picture(card, prefix + "BonusUpIcon", "UI/3_shop/shop_up_coin_lv0",
+                           At({x + 80.0f, -40.0f}, {70.0f, 70.0f}));
     return column;
 }
 
-dk::Button* ResultButton(dk::GameObject* parent, const std::string& name, const std::string& picture, vec2 position,
-                         MultiManager* controller, const std::string& operation) {
+dk::Button* ResultButton(dk::GameObject* parent, const std::string& name, const std::string& picture,
+                         vec2 position, MultiManager* controller, const std::string& operation) {
     dk::Button* button = dk::CreateButton(parent, name, picture, At(position, {300.0f, 110.0f}));
     button->AddOperation(controller, operation);
     return button;
@@ -268,8 +283,9 @@ void BuildResult(dk::GameObject* canvas, MultiManager* controller) {
     dk::GameObject* panelObject = &layer->gameObject();
     auto* panel = panelObject->AddComponent<ResultPanel_m>();
     dk::GameObject* card = &dk::CreateImage(panelObject, "ResultCard", "UI/2_result/result_multi_panel",
-                                            At({0.0f, -20.0f}, {680.0f, 980.0f}))->gameObject();
-    Picture(card, "ResultVs", "UI/6_multiWaiting/vs", At({0.0f, 250.0f}, {110.0f, 110.0f}));
+                                            At({0.0f, -20.0f}, {680.0f, 980.0f}))
+                                ->gameObject();
+    Picture(card, "ResultVs", "UI/6_multiWaiting/vs", At({0.0f, 200.0f}, {110.0f, 110.0f}));
 
     const ResultColumn mine = BuildResultColumn(card, "my", -165.0f);
     panel->myName = mine.name;
@@ -292,18 +308,23 @@ void BuildResult(dk::GameObject* canvas, MultiManager* controller) {
     panel->oppBallUpIcon = theirs.ball;
     panel->oppSizeUpIcon = theirs.size;
     panel->oppBonusUpIcon = theirs.bonus;
-    panel->oppNationFlag = Picture(card, "oppNationFlag", "UI/etc/middle/none", At({165.0f, 160.0f}, {72.0f, 48.0f}));
+    panel->oppNationFlag =
+        Picture(card, "oppNationFlag", "UI/etc/middle/none", At({165.0f, 78.0f}, {72.0f, 48.0f}));
 
     // What the player wins: the coins and the bonus.
-    Picture(card, "GetCoinIcon", "UI/etc/coin", At({-150.0f, -110.0f}, {64.0f, 64.0f}));
-    panel->GetCoinText = &Label(card, "GetCoinText", "0", 48, At({40.0f, -110.0f}, {340.0f, 70.0f}), kGold)->gameObject();
-    panel->getBonusText = &Label(card, "getBonusText", "+0", 36, At({40.0f, -170.0f}, {340.0f, 50.0f}), kGold)->gameObject();
+    Picture(card, "GetCoinIcon", "UI/etc/coin", At({-150.0f, -145.0f}, {64.0f, 64.0f}));
+    panel->GetCoinText =
+        &Label(card, "GetCoinText", "0", 48, At({40.0f, -145.0f}, {340.0f, 70.0f}), kGold)->gameObject();
+    panel->getBonusText =
+        &Label(card, "getBonusText", "+0", 36, At({40.0f, -205.0f}, {340.0f, 50.0f}), kGold)->gameObject();
 
     // The rematch and the new-opponent button share one place; the panel shows one of them.
-    dk::Button* retry = ResultButton(card, "RetryBt", "UI/2_result/bt_rematch", {-160.0f, -290.0f}, controller, "ResultRetryBt");
+    dk::Button* retry = ResultButton(card, "RetryBt", "UI/2_result/bt_rematch", {-160.0f, -320.0f},
+                                     controller, "ResultRetryBt");
     retry->gameObject().AddComponent<ReTryBt_m>();
-    dk::Button* find = ResultButton(card, "FindBt", "UI/2_result/bt_find", {-160.0f, -290.0f}, controller, "ResultFindBt");
-    ResultButton(card, "ResultExitBt", "UI/2_result/bt_exit", {160.0f, -290.0f}, controller, "ResultExitBt");
+    dk::Button* find =
+        ResultButton(card, "FindBt", "UI/2_result/bt_find", {-160.0f, -320.0f}, controller, "ResultFindBt");
+    ResultButton(card, "ResultExitBt", "UI/2_result/bt_exit", {160.0f, -320.0f}, controller, "ResultExitBt");
     panel->RetryBt = &retry->gameObject();
     panel->FindBt = &find->gameObject();
     controller->ResultPanel_m = Hidden(panelObject);
@@ -347,6 +368,8 @@ void BuildSceneMulti(dk::Engine& engine) {
     BuildResult(canvas, controller);
 }
 
-void RegisterSceneMulti(dk::Engine& engine) { engine.RegisterScene(kSceneMultiIndex, BuildSceneMulti); }
+void RegisterSceneMulti(dk::Engine& engine) {
+    engine.RegisterScene(kSceneMultiIndex, BuildSceneMulti);
+}
 
 } // namespace scenes

@@ -44,15 +44,17 @@ void BuildStageEntries(MainMenuParts& parts, dk::GameObject* tab) {
     dk::GameObject* grid = Layer(tab, "MultiStageButtons");
     for (int stage = 1; stage <= static_cast<int>(kMultiPayout.size()); ++stage) {
         const std::string n = std::to_string(stage);
-        const glm::vec2 position{stage % 2 == 1 ? -170.0f : 170.0f, -40.0f - 200.0f * static_cast<float>((stage - 1) / 2)};
-        dk::Button* button =
-            MenuButton(grid, "Multi_" + n + "_Stage", "UI/0_main/bt_multi_stage", position, parts.menu, "Multi_" + n + "_Stage");
+        const glm::vec2 position{stage % 2 == 1 ? -170.0f : 170.0f,
+                                 -40.0f - 200.0f * static_cast<float>((stage - 1) / 2)};
+        dk::Button* button = MenuButton(grid, "Multi_" + n + "_Stage", "UI/0_main/bt_multi_stage", position,
+                                        parts.menu, "Multi_" + n + "_Stage");
         dk::GameObject* entry = &button->gameObject();
         Label(entry, "Multi_" + n + "_Caption", "STAGE " + n, 30, At({0.0f, 55.0f}, {260.0f, 44.0f}));
         // The stake to enter, beside a coin.
-        dk::CreateImage(entry, "Multi_" + n + "_Coin", "UI/etc/coin", At({-95.0f, -55.0f}, {44.0f, 44.0f}))->raycastTarget =
-            false;
-        Label(entry, "Multi_" + n + "_Stake", std::string(kMultiPayout[static_cast<size_t>(stage - 1)].drawLabel), 30,
+        dk::CreateImage(entry, "Multi_" + n + "_Coin", "UI/etc/coin", At({-95.0f, -55.0f}, {44.0f, 44.0f}))
+            ->raycastTarget = false;
+        Label(entry, "Multi_" + n + "_Stake",
+              std::string(kMultiPayout[static_cast<size_t>(stage - 1)].drawLabel), 30,
               At({20.0f, -55.0f}, {200.0f, 44.0f}), kGold);
     }
 }
@@ -69,9 +71,12 @@ void BuildMySide(dk::GameObject* card) {
         ->gameObject()
         .AddComponent<myNationFlag>();
     room->MyIdText = &Label(side, "MyIdText", "", 20, At({kMySideX, -10.0f}, {300.0f, 30.0f}))->gameObject();
-    room->MyNationText = &Label(side, "MyNationText", "", 20, At({kMySideX, -40.0f}, {300.0f, 30.0f}))->gameObject();
-    room->OppIdText = &Label(side, "OppIdText", "", 20, At({kOppSideX, -70.0f}, {300.0f, 30.0f}))->gameObject();
-    room->OppNationText = &Label(side, "OppNationText", "", 20, At({kOppSideX, -100.0f}, {300.0f, 30.0f}))->gameObject();
+    room->MyNationText =
+        &Label(side, "MyNationText", "", 20, At({kMySideX, -40.0f}, {300.0f, 30.0f}))->gameObject();
+    room->OppIdText =
+        &Label(side, "OppIdText", "", 20, At({kOppSideX, -70.0f}, {300.0f, 30.0f}))->gameObject();
+    room->OppNationText =
+        &Label(side, "OppNationText", "", 20, At({kOppSideX, -100.0f}, {300.0f, 30.0f}))->gameObject();
 }
 
 // The opponent's half: the search picture until the reveal, then picture, flag and name; the coin
@@ -83,22 +88,28 @@ matchingOpp* BuildOpponentSide(dk::Engine& engine, dk::GameObject* card, StageSe
                                          At({kOppSideX, 170.0f}, kPictureSize));
     picture->gameObject().AddComponent<OppIcon>();
     opponent->oppIcon = &picture->gameObject();
-    opponent->oppNation = dk::CreateImage(side, "OppNation", "UI/etc/middle/none", At({kOppSideX, 50.0f}, {96.0f, 64.0f}));
+    opponent->oppNation =
+        dk::CreateImage(side, "OppNation", "UI/etc/middle/none", At({kOppSideX, 50.0f}, {96.0f, 64.0f}));
     dk::Text* name = Label(side, "OppName", "", 34, At({kOppSideX, -10.0f}, {300.0f, 50.0f}));
     name->gameObject().SetActive(false);
     opponent->oppName = &name->gameObject();
-    dk::Image* search = dk::CreateImage(side, "SearchImg", "UI/6_multiWaiting/search", At({kOppSideX, 170.0f}, {110.0f, 110.0f}));
+    dk::Image* search = dk::CreateImage(side, "SearchImg", "UI/6_multiWaiting/search",
+                                        At({kOppSideX, 170.0f}, {110.0f, 110.0f}));
     search->raycastTarget = false;
     search->gameObject().AddComponent<SearchMove>();
     opponent->SearchImg = &search->gameObject();
 
-    opponent->coinPos1 = &dk::CreateRect(side, "coinPos1", At({kOppSideX, 300.0f}, {10.0f, 10.0f}))->gameObject();
-    opponent->coinPos2 = &dk::CreateRect(side, "coinPos2", At({kMySideX, 300.0f}, {10.0f, 10.0f}))->gameObject();
-    opponent->purposeImg = &dk::CreateRect(side, "purposeImg", At({0.0f, -200.0f}, {10.0f, 10.0f}))->gameObject();
+    opponent->coinPos1 =
+        &dk::CreateRect(side, "coinPos1", At({kOppSideX, 300.0f}, {10.0f, 10.0f}))->gameObject();
+    opponent->coinPos2 =
+        &dk::CreateRect(side, "coinPos2", At({kMySideX, 300.0f}, {10.0f, 10.0f}))->gameObject();
+    opponent->purposeImg =
+        &dk::CreateRect(side, "purposeImg", At({0.0f, -200.0f}, {10.0f, 10.0f}))->gameObject();
     for (int i = 0; i < kCoinPictures; ++i)
         BuildCoin(engine, side);
 
-    dk::Button* cancel = MenuButton(side, "MultiCancelBt", "UI/6_multiWaiting/bt_cancel", {0.0f, -360.0f}, menu, "MultiCancelBt");
+    dk::Button* cancel = MenuButton(side, "MultiCancelBt", "UI/6_multiWaiting/bt_cancel", {0.0f, -360.0f},
+                                    menu, "MultiCancelBt");
     opponent->cancelBt = &cancel->gameObject();
     return opponent;
 }
@@ -107,12 +118,14 @@ void BuildWaitingPanel(MainMenuParts& parts) {
     StageSelectManager* menu = parts.menu;
     const Popup popup = MakePopup(parts.popups, "MultiWaitingPanel", "UI/6_multiWaiting/waiting_panel");
     auto* panel = popup.panel->AddComponent<MultiWaitingPanel>();
-    dk::CreateImage(popup.card, "VsBadge", "UI/6_multiWaiting/vs", At({0.0f, 150.0f}, {140.0f, 140.0f}))->raycastTarget =
-        false;
+    dk::CreateImage(popup.card, "VsBadge", "UI/6_multiWaiting/vs", At({0.0f, 150.0f}, {140.0f, 140.0f}))
+        ->raycastTarget = false;
     BuildMySide(popup.card);
 
     // The prize of the stage, beside a coin; the coins of the flight fly into it.
-    dk::GameObject* prize = &dk::CreateImage(popup.card, "MultiRewardBox", "", At({0.0f, -200.0f}, {360.0f, 90.0f}))->gameObject();
+    dk::GameObject* prize =
+        &dk::CreateImage(popup.card, "MultiRewardBox", "", At({0.0f, -200.0f}, {360.0f, 90.0f}))
+             ->gameObject();
     prize->GetComponent<dk::Image>()->color = dk::Color32(0, 0, 0, 120);
     dk::CreateImage(prize, "MultiRewardCoin", "UI/etc/coin", At({-130.0f, 0.0f}, {60.0f, 60.0f}));
     dk::Text* label = Label(prize, "MultiRewardText", "", 40, At({30.0f, 0.0f}, {260.0f, 70.0f}), kGold);
@@ -135,7 +148,8 @@ void BuildVersusTab(MainMenuParts& parts) {
                "MultiWindowSwapBt");
     dk::GameObject* tab = Layer(parts.screen, "MultiPlayTap");
     parts.menu->multiPlayTap = tab;
-    dk::Image* chosen = dk::CreateImage(tab, "MultiTabOn", "UI/0_main/tab_multi_on", At(kVersusTabButton, {340.0f, 100.0f}));
+    dk::Image* chosen =
+        dk::CreateImage(tab, "MultiTabOn", "UI/0_main/tab_multi_on", At(kVersusTabButton, {340.0f, 100.0f}));
     chosen->raycastTarget = false;
     BuildStageEntries(parts, tab);
     tab->SetActive(false);

@@ -5,10 +5,14 @@
 namespace computer_opponent {
 
 namespace {
-bool KnownStage(int32_t stageKind) { return stageKind >= 1 && stageKind <= static_cast<int32_t>(kShotTable.size()); }
+bool KnownStage(int32_t stageKind) {
+    return stageKind >= 1 && stageKind <= static_cast<int32_t>(kShotTable.size());
+}
 
 // Points of a hit: three when a draw from [1, 101) is above the threshold.
-int HitPoints(int threeAbove, dk::Random& random) { return random.Range(1, 101) > threeAbove ? 3 : 2; }
+int HitPoints(int threeAbove, dk::Random& random) {
+    return random.Range(1, 101) > threeAbove ? 3 : 2;
+}
 } // namespace
 
 float CheckTimerFor(int32_t stageKind, dk::Random& random) {
@@ -29,7 +33,8 @@ int HitChance(int32_t stageKind, int32_t playerScore, int32_t enemyScore) {
     return playerScore - kTrailingBy < enemyScore ? table.hitChance : table.hitChanceTrailing;
 }
 
-int Shoot(int32_t stageKind, int32_t finishedMatches, int32_t playerScore, int32_t enemyScore, dk::Random& random) {
+int Shoot(int32_t stageKind, int32_t finishedMatches, int32_t playerScore, int32_t enemyScore,
+          dk::Random& random) {
     if (finishedMatches <= kBeginnerMatches) {
         if (random.Range(1, 101) > kBeginnerHitChance)
             return 0;

@@ -29,7 +29,9 @@ void EnemyScoreView_m::FirstFrame() {
         StartAI();
 }
 
-void EnemyScoreView_m::EveryFrame() { ShowScore(); }
+void EnemyScoreView_m::EveryFrame() {
+    ShowScore();
+}
 
 void EnemyScoreView_m::ShowScore() {
     if (text)
@@ -43,8 +45,8 @@ void EnemyScoreView_m::NativeAddScore(const std::string& scoreNum) {
     int32_t& score = hDataManager::getInstance()->iEnemyScore;
     // A host that reports ever more points saturates the score instead of wrapping it round.
     const int64_t sum = static_cast<int64_t>(score) + points;
-    score = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+    score = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void EnemyScoreView_m::StartAI() {

@@ -71,15 +71,22 @@ void MultiManager::ResultSet() {
 
 void MultiManager::pauseGiveUp() {}
 
-void MultiManager::SetOppExit() { _isOppExit = true; }
+void MultiManager::SetOppExit() {
+    _isOppExit = true;
+}
 
-void MultiManager::PlayClip(const std::shared_ptr<const dk::AudioClip>& clip) { sound::PlayEffect(_Audio, clip); }
+void MultiManager::PlayClip(const std::shared_ptr<const dk::AudioClip>& clip) {
+    sound::PlayEffect(_Audio, clip);
+}
 
 const std::string* MultiManager::StageTemplate(int stageKind) const {
-    const std::string* templates[6] = {&stage_one, &stage_two, &stage_three, &stage_four, &stage_five, &stage_six};
+    const std::string* templates[6] = {&stage_one,  &stage_two,  &stage_three,
+                                       &stage_four, &stage_five, &stage_six};
     if (stageKind < 1 || stageKind > 6 || templates[stageKind - 1]->empty())
         return nullptr;
     return templates[stageKind - 1];
 }
 
-GoalInCheck* MultiManager::Score() const { return engine().FindObjectOfType<GoalInCheck>(); }
+GoalInCheck* MultiManager::Score() const {
+    return engine().FindObjectOfType<GoalInCheck>();
+}

@@ -18,8 +18,9 @@ class GoalInCheck;
 class MultiManager : public dk::Behaviour {
 public:
     static constexpr float kMatchSeconds = 45.0f;
-    static constexpr float kRematchBelow = 1.0f; // seconds left at which the first frame restores a full clock
-    static constexpr float kTickBelow = 10.0f;   // seconds left from which every new whole second ticks
+    static constexpr float kRematchBelow =
+        1.0f;                                  // seconds left at which the first frame restores a full clock
+    static constexpr float kTickBelow = 10.0f; // seconds left from which every new whole second ticks
 
     dk::GameObject* ResultPanel_m = nullptr; // the result panel, hidden until the end
     std::string stage_one, stage_two, stage_three, stage_four, stage_five, stage_six; // scenery templates

@@ -1,7 +1,5 @@
 // The result panel's buttons: leave, new opponent, rematch, and the payout they share.
 
-#include "versus/MultiManager.h"
-
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "play/GoalInCheck.h"
@@ -9,6 +7,7 @@
 #include "services/SoundSwitch.h"
 #include "state/hDataManager.h"
 #include "versus/MSG_KIND.h"
+#include "versus/MultiManager.h"
 #include "versus/MultiPayout.h"
 #include "versus/MultiStake.h"
 #include "versus/hNetworkMessage.h"
@@ -70,10 +69,13 @@ void MultiManager::ResultRetryBt() {
 bool MultiManager::CannotPayAfterLoss() const {
     const hDataManager& data = *hDataManager::getInstance();
     const GoalInCheck* score = Score();
-    return CannotPayRematch(MultiOutcomeOf(score ? score->Score : 0, data.iEnemyScore), data.iCoin, data.iStageKind);
+    return CannotPayRematch(MultiOutcomeOf(score ? score->Score : 0, data.iEnemyScore), data.iCoin,
+                            data.iStageKind);
 }
 
-void MultiManager::minusMultiPrice() { TakeMultiStake(*hDataManager::getInstance()); }
+void MultiManager::minusMultiPrice() {
+    TakeMultiStake(*hDataManager::getInstance());
+}
 
 void MultiManager::PlayButtonClip() {
     sound::PlayClick(buttonSound ? buttonSound->GetComponent<dk::AudioSource>() : nullptr, sound::kClickClip);

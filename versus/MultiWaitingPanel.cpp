@@ -17,7 +17,9 @@ void MultiWaitingPanel::AIModeMulti() {
     StartSequence(kFallbackSequence, AIStartGame());
 }
 
-void MultiWaitingPanel::AbandonFallback() { StopSequence(kFallbackSequence); }
+void MultiWaitingPanel::AbandonFallback() {
+    StopSequence(kFallbackSequence);
+}
 
 dk::Sequence MultiWaitingPanel::AIStartGame() {
     co_await dk::WaitSeconds{kFallbackSeconds};

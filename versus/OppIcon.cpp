@@ -2,4 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 
-void OppIcon::FirstFrame() { gameObject().SetActive(false); }
+void OppIcon::FirstFrame() {
+    gameObject().SetActive(false);
+}

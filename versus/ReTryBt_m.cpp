@@ -15,7 +15,9 @@ void ReTryBt_m::EveryFrame() {
     StartSequence("ScaleUp", ScaleUp());
 }
 
-void ReTryBt_m::SetRecvRematch() { RecvRematch = true; }
+void ReTryBt_m::SetRecvRematch() {
+    RecvRematch = true;
+}
 
 dk::Sequence ReTryBt_m::ScaleUp() {
     co_await dk::WaitSeconds{kPulseSeconds};

@@ -35,11 +35,17 @@ void ResultPanel_m::Created() {
     data.SaveData();
 }
 
-void ResultPanel_m::Enabled() { Fill(); }
+void ResultPanel_m::Enabled() {
+    Fill();
+}
 
-void ResultPanel_m::FirstFrame() { Fill(); }
+void ResultPanel_m::FirstFrame() {
+    Fill();
+}
 
-int ResultPanel_m::PlayerScore() const { return _score ? _score->Score : 0; }
+int ResultPanel_m::PlayerScore() const {
+    return _score ? _score->Score : 0;
+}
 
 void ResultPanel_m::Fill() {
     FillMySide();
@@ -54,8 +60,9 @@ void ResultPanel_m::FillMySide() {
     menu_ui::SetText(myName, data.sMyName);
     menu_ui::SetText(myScore, std::to_string(score));
     SetBadge(myScoreWin, score > data.iEnemyScore ? kWinBadge : kScoreBadge);
-    menu_ui::SetText(myWinRate,
-                     std::to_string(versus_ui::WinRatePercent(data.iMultiPlayWinCount, data.iMultiTotalCount)) + "%");
+    menu_ui::SetText(
+        myWinRate,
+        std::to_string(versus_ui::WinRatePercent(data.iMultiPlayWinCount, data.iMultiTotalCount)) + "%");
 }
 
 void ResultPanel_m::FillOpponentSide() {
@@ -88,7 +95,8 @@ void ResultPanel_m::FillOpponentSide() {
         else if (level >= 1 && level <= 5)
             menu_ui::SetText(getBonusText,
                              "+" + std::to_string(MultiPayFor(data.iStageKind, MultiOutcome::Win, level,
-                                                              data.bIsEventTime).bonus)); // no grouping
+                                                              data.bIsEventTime)
+                                                      .bonus)); // no grouping
         break;
     }
     }

@@ -27,8 +27,8 @@ public:
     dk::Image* myBallUpIcon = nullptr; // shown by the scene's own level icons
     dk::Image* mySizeUpIcon = nullptr;
     dk::Image* myBonusUpIcon = nullptr;
-    dk::Image* myScoreWin = nullptr; // the player's badge
-    dk::GameObject* GetCoinText = nullptr; // coins won
+    dk::Image* myScoreWin = nullptr;        // the player's badge
+    dk::GameObject* GetCoinText = nullptr;  // coins won
     dk::GameObject* getBonusText = nullptr; // bonus won
     dk::GameObject* RetryBt = nullptr;
     dk::GameObject* FindBt = nullptr;

@@ -16,8 +16,8 @@ class GoalInCheck;
 class RimMove_m : public dk::Behaviour {
 public:
     static constexpr int kMoveFromScore = 30;
-    static constexpr float kSwing = 1.2f;  // world units either side of the home position
-    static constexpr float kSnap = 0.01f;  // within this of home the rim is put exactly there
+    static constexpr float kSwing = 1.2f; // world units either side of the home position
+    static constexpr float kSnap = 0.01f; // within this of home the rim is put exactly there
 
 private:
     GoalInCheck* _score = nullptr;

@@ -28,8 +28,9 @@ void ScoreBoard_m::FirstFrame() {
 
     const hDataManager& data = *hDataManager::getInstance();
     menu_ui::SetText(myName, versus_ui::ShortName(data.sMyName, kNameChars));
-    menu_ui::SetText(myWinRate,
-                     std::to_string(versus_ui::WinRatePercent(data.iMultiPlayWinCount, data.iMultiTotalCount)) + "%");
+    menu_ui::SetText(
+        myWinRate,
+        std::to_string(versus_ui::WinRatePercent(data.iMultiPlayWinCount, data.iMultiTotalCount)) + "%");
     versus_ui::ShowFlag(oppNation, data.sOppNation);
     menu_ui::SetText(oppNameText, versus_ui::ShortName(data.sOppName, kNameChars));
     menu_ui::SetText(oppWinRate, std::to_string(data.iOppMultiWinRate) + "%");
@@ -65,7 +66,9 @@ void ScoreBoard_m::ChangeCenterImage() {
     bChangeImage = true;
 }
 
-void ScoreBoard_m::StopImageReturn() { StopSequence(kReturnSequence); }
+void ScoreBoard_m::StopImageReturn() {
+    StopSequence(kReturnSequence);
+}
 
 dk::Sequence ScoreBoard_m::Imagereturn() {
     co_await dk::WaitSeconds{kHoldSeconds};

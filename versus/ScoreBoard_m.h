@@ -21,7 +21,7 @@ public:
     static constexpr float kFadePerSecond = 4.0f; // opacity per second of scaled time: a quarter-second fade
     static constexpr float kHoldSeconds = 0.5f;   // scaled time a goal picture stays
 
-    dk::GameObject* myName = nullptr;   // texts
+    dk::GameObject* myName = nullptr; // texts
     dk::GameObject* myWinRate = nullptr;
     dk::Image* oppNation = nullptr;
     dk::Image* oppBallUpIcon = nullptr;
@@ -29,7 +29,7 @@ public:
     dk::Image* oppBonusUpIcon = nullptr;
     dk::GameObject* oppNameText = nullptr;
     dk::GameObject* oppWinRate = nullptr;
-    dk::AudioSource* _Audio = nullptr; // played on the player's three-point goals
+    dk::AudioSource* _Audio = nullptr;    // played on the player's three-point goals
     dk::Image* _CenterBasicImg = nullptr; // the picture shown
     dk::Image* _CenterPointImg = nullptr; // the picture fading in over it
     bool bChangeImage = false;            // a cross-fade runs

@@ -16,4 +16,6 @@ void SearchMove::EveryFrame() {
     fRotateAngle += kTurnPerSecond * engine().time().deltaTime;
 }
 
-void SearchMove::SearchingEnd(bool searching) { bIsSearchingEnd = searching; }
+void SearchMove::SearchingEnd(bool searching) {
+    bIsSearchingEnd = searching;
+}

@@ -27,7 +27,7 @@ public:
     bool isStart = false; // the swing has begun
     bool isLeft = false;  // the sideways move goes back to the left
     dk::Transform* _transform = nullptr;
-    int actionKind = 1;   // 1 while the swing runs, 2 after
+    int actionKind = 1; // 1 while the swing runs, 2 after
     dk::GameObject* _camera = nullptr;
     dk::AudioSource* _Audio = nullptr;
     std::shared_ptr<const dk::AudioClip> _bgm;

@@ -10,8 +10,8 @@ class Transform;
 // turn about that axis, read in 0..360 degrees, is at kStopAngle or below; then it stops for good.
 class StartLeftCameraMove : public dk::Behaviour {
 public:
-    static constexpr float kTurnSpeed = -15.1f;   // degrees per second
-    static constexpr float kStopAngle = 333.07f;  // degrees
+    static constexpr float kTurnSpeed = -15.1f;  // degrees per second
+    static constexpr float kStopAngle = 333.07f; // degrees
 
     bool bIsStart = false;
     dk::Transform* _transform = nullptr;

@@ -8,8 +8,8 @@
 #include "versus/MultiWaitingRewardText.h"
 #include "versus/MultiWaitingRoom.h"
 #include "versus/ReTryBt_m.h"
-#include "versus/RimMove_m.h"
 #include "versus/ResultPanel_m.h"
+#include "versus/RimMove_m.h"
 #include "versus/ScoreBoard_m.h"
 #include "versus/SearchMove.h"
 #include "versus/TimeOutImg_m.h"
@@ -23,7 +23,8 @@ void RegisterVersusOperations(dk::OperationRegistry& registry) {
     registry.Add<MultiWaitingPanel>("MultiWaitingPanel", "AIModeMulti", &MultiWaitingPanel::AIModeMulti);
     registry.Add<matchingOpp>("matchingOpp", "StartMultiPlay", &matchingOpp::StartMultiPlay);
     registry.Add<matchingOpp>("matchingOpp", "CreateCoin", &matchingOpp::CreateCoin);
-    registry.Add<MultiWaitingRewardText>("MultiWaitingRewardText", "TextSet", &MultiWaitingRewardText::TextSet);
+    registry.Add<MultiWaitingRewardText>("MultiWaitingRewardText", "TextSet",
+                                         &MultiWaitingRewardText::TextSet);
     registry.Add<MultiWaitingRoom>("MultiWaitingRoom", "MyIdChange", &MultiWaitingRoom::MyIdChange);
     registry.Add<MultiWaitingRoom>("MultiWaitingRoom", "MyNationChange", &MultiWaitingRoom::MyNationChange);
     registry.Add<SearchMove>("SearchMove", "SearchingEnd", &SearchMove::SearchingEnd);

@@ -69,7 +69,8 @@ void matchingOpp::RevealOpponent() {
 void matchingOpp::ShowOpponentPicture(bool computer) {
     auto* image = oppIcon ? oppIcon->GetComponent<dk::Image>() : nullptr;
     if (computer) {
-        menu_ui::SetPicture(oppIcon, kStockPicture + std::to_string(engine().random().Range(1, kStockPictures + 1)));
+        menu_ui::SetPicture(oppIcon,
+                            kStockPicture + std::to_string(engine().random().Range(1, kStockPictures + 1)));
         return;
     }
     const versus_ui::PictureFile file =
@@ -96,7 +97,9 @@ void matchingOpp::StartMultiPlay() {
     StartSequence(kChangeSceneSequence, ChangeScene());
 }
 
-bool matchingOpp::IsStarting() const { return IsSequenceRunning(kChangeSceneSequence); }
+bool matchingOpp::IsStarting() const {
+    return IsSequenceRunning(kChangeSceneSequence);
+}
 
 dk::Sequence matchingOpp::ChangeScene() {
     co_await dk::WaitSeconds{kChangeSceneFrames * engine().time().deltaTime};
@@ -105,7 +108,9 @@ dk::Sequence matchingOpp::ChangeScene() {
 
 // --- coin flight ---------------------------------------------------------------------------------
 
-void matchingOpp::CreateCoin() { StartSequence(kCoinSequence, CoinPass()); }
+void matchingOpp::CreateCoin() {
+    StartSequence(kCoinSequence, CoinPass());
+}
 
 dk::Sequence matchingOpp::CoinPass() {
     co_await dk::WaitSeconds{0.05f * 60.0f * engine().time().deltaTime};
@@ -131,7 +136,8 @@ void matchingOpp::LaunchCoin(const glm::vec2& from, bool myCoin) {
     if (!coin)
         return;
     dk::Random& random = engine().random();
-    const glm::vec2 offset{random.Range(-kCoinScatter, kCoinScatter), random.Range(-kCoinScatter, kCoinScatter)};
+    const glm::vec2 offset{random.Range(-kCoinScatter, kCoinScatter),
+                           random.Range(-kCoinScatter, kCoinScatter)};
     if (auto* rect = coin->gameObject().GetComponent<dk::RectTransform>())
         rect->SetAnchoredPosition(from + offset);
     coin->purposeImg = purposeImg;

@@ -17,17 +17,17 @@ class CoinTurnning;
 // and loads the versus scene about a second after the match is confirmed.
 class matchingOpp : public dk::Behaviour {
 public:
-    static constexpr float kAIStartSeconds = 1.0f;   // scaled time from the reveal to a computer match
+    static constexpr float kAIStartSeconds = 1.0f;     // scaled time from the reveal to a computer match
     static constexpr float kChangeSceneFrames = 60.0f; // frame times from the confirmation to the load
     static constexpr int kStockPictures = 9;           // "..._profile1" .. "..._profile9"
     static constexpr size_t kNameChars = 6;            // longer names are cut and end in "..."
     static constexpr float kCoinScatter = 80.0f;       // canvas units either way around a start point
     static constexpr int kCoinPasses = 20;             // the flight repeats while coinCount <= this
 
-    dk::Image* oppNation = nullptr;       // the opponent's flag
-    dk::GameObject* oppIcon = nullptr;    // the opponent's picture (an image)
-    dk::GameObject* SearchImg = nullptr;  // the search animation
-    dk::GameObject* oppName = nullptr;    // the opponent's name (a text)
+    dk::Image* oppNation = nullptr;      // the opponent's flag
+    dk::GameObject* oppIcon = nullptr;   // the opponent's picture (an image)
+    dk::GameObject* SearchImg = nullptr; // the search animation
+    dk::GameObject* oppName = nullptr;   // the opponent's name (a text)
     dk::GameObject* cancelBt = nullptr;
     dk::GameObject* coinPos1 = nullptr;   // start of the player's coins
     dk::GameObject* coinPos2 = nullptr;   // start of the opponent's coins

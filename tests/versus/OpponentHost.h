@@ -123,7 +123,8 @@ private:
     // A real picture file where the host writes the opponent's picture.
     void WritePicture() {
         std::error_code error;
-        std::filesystem::copy_file(m_engine.paths().assetsPath + "/UI/etc/GoogleIcon/multi_matching_profile3.png",
+        std::filesystem::copy_file(m_engine.paths().assetsPath +
+                                       "/UI/etc/GoogleIcon/multi_matching_profile3.png",
                                    m_engine.paths().persistentDataPath + "/oppIcon.png",
                                    std::filesystem::copy_options::overwrite_existing, error);
     }

@@ -26,11 +26,10 @@
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/versus/OpponentHost.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -190,8 +189,8 @@ public:
             const auto* script = ball->GetComponent<BallScript>();
             const auto* body = ball->GetComponent<dk::Rigidbody>();
             const glm::vec3 at = ball->transform().Position();
-            if (script && body && !script->IsThrowing() && !script->IsHeld() && at.z < -9.4f && at.z > -11.0f &&
-                glm::length(body->velocity) < 0.5f)
+            if (script && body && !script->IsThrowing() && !script->IsHeld() && at.z < -9.4f &&
+                at.z > -11.0f && glm::length(body->velocity) < 0.5f)
                 return number;
         }
         return 0;

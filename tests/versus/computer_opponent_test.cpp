@@ -2,14 +2,12 @@
 // versus scene (when it may score, the beginner curve, the stronger shooting of stages 4 to 6 when it
 // trails by ten points).
 
-#include "tests/versus/VersusFixture.h"
-
 #include "platform/engine/Services.h"
+#include "tests/versus/VersusFixture.h"
 #include "versus/ComputerOpponent.h"
 #include "versus/EnemyScoreView_m.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace {
@@ -25,9 +23,9 @@ struct ChanceCase {
 
 TEST(ComputerOpponentRules, HitChanceByStageAndLead) {
     const ChanceCase cases[] = {
-        {6, 30, 20, 85}, {6, 30, 21, 65}, {6, 0, 0, 65},   {6, 100, 0, 85},
-        {5, 30, 20, 70}, {5, 30, 21, 60}, {4, 30, 20, 65}, {4, 30, 21, 60},
-        {3, 30, 0, 60},  {2, 30, 0, 50},  {1, 30, 0, 50},  {0, 30, 0, 50}, {9, 30, 20, 50},
+        {6, 30, 20, 85}, {6, 30, 21, 65}, {6, 0, 0, 65},   {6, 100, 0, 85}, {5, 30, 20, 70},
+        {5, 30, 21, 60}, {4, 30, 20, 65}, {4, 30, 21, 60}, {3, 30, 0, 60},  {2, 30, 0, 50},
+        {1, 30, 0, 50},  {0, 30, 0, 50},  {9, 30, 20, 50},
     };
     for (const ChanceCase& c : cases)
         EXPECT_EQ(co::HitChance(c.stage, c.player, c.computer), c.hitChance)
@@ -36,8 +34,9 @@ TEST(ComputerOpponentRules, HitChanceByStageAndLead) {
 
 TEST(ComputerOpponentRules, ShotPaceByStage) {
     // Stages 2 and 4 choose between two paces with an even draw; the others have one.
-    const std::map<int, std::pair<float, float>> paces = {{1, {0.8f, 0.8f}}, {2, {0.8f, 0.7f}}, {3, {0.7f, 0.7f}},
-                                                          {4, {0.7f, 0.6f}}, {5, {0.6f, 0.6f}}, {6, {0.5f, 0.5f}}};
+    const std::map<int, std::pair<float, float>> paces = {{1, {0.8f, 0.8f}}, {2, {0.8f, 0.7f}},
+                                                          {3, {0.7f, 0.7f}}, {4, {0.7f, 0.6f}},
+                                                          {5, {0.6f, 0.6f}}, {6, {0.5f, 0.5f}}};
     for (const auto& [stage, pace] : paces) {
         dk::Random random(7);
         int first = 0;
@@ -92,8 +91,8 @@ TEST(ComputerOpponentRules, ShotOutcomesFollowTheirTable) {
 // --- in the versus scene ------------------------------------------------------------------------------
 
 struct MatchLog {
-    std::vector<double> scoredAt;    // seconds since the scene start of each score change
-    std::vector<float> leftAt;       // fLeftTime at each score change
+    std::vector<double> scoredAt; // seconds since the scene start of each score change
+    std::vector<float> leftAt;    // fLeftTime at each score change
     int score = 0;
     int hits = 0;
     float checkTimer = 0.0f;
@@ -140,7 +139,8 @@ TEST(ComputerOpponentPlay, ScoresOnlyFromThreeSecondsToItsLastCheck) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed << " stage " << stage);
         ASSERT_TRUE(log.resultShown);
         ASSERT_FALSE(log.scoredAt.empty());
-        EXPECT_GE(log.scoredAt.front(), co::kStartDelay + log.checkTimer - 1e-3) << "the first shot waits 3 s and a pace";
+        EXPECT_GE(log.scoredAt.front(), co::kStartDelay + log.checkTimer - 1e-3)
+            << "the first shot waits 3 s and a pace";
         for (size_t i = 0; i < log.leftAt.size(); ++i)
             // The shot that finds less than 1.1 s left is the last one, so none comes a pace later.
             EXPECT_GT(log.leftAt[i], co::kLastCheckTime - log.checkTimer - 1.0f / 30.0f) << "change " << i;

@@ -1,9 +1,8 @@
 // The versus scene: its set-up, the opening swing and pad, the clock with its ticks, the time-out
 // picture handing over to the result, the scoreboard, the opponent's score, the player's rim.
 
-#include "tests/versus/VersusFixture.h"
-
 #include "play/TimeOutImg.h"
+#include "tests/versus/VersusFixture.h"
 #include "versus/MultiManager.h"
 #include "versus/RimMove_m.h"
 #include "versus/ScoreBoard_m.h"
@@ -11,15 +10,15 @@
 #include "versus/StartLeftCameraMove.h"
 #include "versus/TimeOutImg_m.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
 using versustest::Game;
 
-std::function<void(hDataManager&)> Match(int stage, bool computer, std::function<void(hDataManager&)> more = {}) {
+std::function<void(hDataManager&)> Match(int stage, bool computer,
+                                         std::function<void(hDataManager&)> more = {}) {
     return [=](hDataManager& data) {
         versustest::SeasonedPlayer(data);
         versustest::MatchOf(stage, computer)(data);
@@ -120,9 +119,10 @@ TEST(VersusMatch, TimeOutFlashesSevenTimesThenTheResultStopsTime) {
             pictures.push_back(shown);
         }
     }
-    EXPECT_EQ(pictures, (std::vector<std::string>{TimeOutImg::kPicture2, TimeOutImg::kPicture1, TimeOutImg::kPicture2,
-                                                  TimeOutImg::kPicture1, TimeOutImg::kPicture2, TimeOutImg::kPicture1,
-                                                  TimeOutImg::kPicture2}));
+    EXPECT_EQ(pictures,
+              (std::vector<std::string>{TimeOutImg::kPicture2, TimeOutImg::kPicture1, TimeOutImg::kPicture2,
+                                        TimeOutImg::kPicture1, TimeOutImg::kPicture2, TimeOutImg::kPicture1,
+                                        TimeOutImg::kPicture2}));
     EXPECT_NEAR(frames, 7 * 6, 8) << "six frame times a picture";
     EXPECT_FALSE(game.Shown("_TimeOutPanel"));
     EXPECT_FLOAT_EQ(game.TimeScale(), 0.0f);
@@ -256,8 +256,8 @@ TEST(VersusMatch, ScoreboardShowsTheOpponentsFlagAndUpgradeIcons) {
 TEST(VersusMatch, OpponentScoreHasThreeDigitsAndIgnoresTextThatIsNoNumber) {
     Game game({1, Match(2, false)});
     game.LoadMulti();
-    const std::pair<const char*, const char*> steps[] = {
-        {"7", "007"}, {"two", "007"}, {"", "007"}, {"116", "123"}, {"1111", "1234"}, {"3x", "1234"}};
+    const std::pair<const char*, const char*> steps[] = {{"7", "007"},   {"two", "007"},   {"", "007"},
+                                                         {"116", "123"}, {"1111", "1234"}, {"3x", "1234"}};
     for (const auto& [text, shown] : steps) {
         game.Console(std::string("host EnemyScoreView_m NativeAddScore ") + text + "\nframes 1\n");
         EXPECT_EQ(game.TextOf("EnemyScoreView_m"), shown) << text;

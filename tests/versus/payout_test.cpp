@@ -2,15 +2,13 @@
 // level x double-coin event, in the real versus scene: the panel's labels and the coins the payout
 // adds. The expected amounts are the game's published table, written out here on their own.
 
-#include "tests/versus/VersusFixture.h"
-
 #include "platform/ui/RectTransform.h"
+#include "tests/versus/VersusFixture.h"
 #include "versus/MultiManager.h"
 #include "versus/MultiPayout.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,20 +24,25 @@ struct StageRow {
 };
 
 // The published stakes and payouts, stage 1 to 6.
+// clang-format off
 constexpr std::array<StageRow, 6> kTable = {{
     {500, 1000, 2000, {50, 70, 100, 130, 150}, {100, 140, 200, 260, 300}, "500", "1,000", "2,000"},
     {1000, 2000, 4000, {100, 140, 200, 260, 300}, {200, 280, 400, 520, 600}, "1,000", "2,000", "4,000"},
-    {5000, 10000, 20000, {500, 700, 1000, 1300, 1500}, {1000, 1400, 2000, 2600, 3000}, "5,000", "10,000", "20,000"},
-    {50000, 100000, 200000, {5000, 7000, 10000, 13000, 15000}, {10000, 14000, 20000, 26000, 30000}, "50,000",
-     "100,000", "200,000"},
-    {500000, 1000000, 2000000, {50000, 70000, 100000, 130000, 150000}, {100000, 140000, 200000, 260000, 300000},
-     "500,000", "1,000,000", "2,000,000"},
+    {5000, 10000, 20000, {500, 700, 1000, 1300, 1500}, {1000, 1400, 2000, 2600, 3000},
+     "5,000", "10,000", "20,000"},
+    {50000, 100000, 200000, {5000, 7000, 10000, 13000, 15000}, {10000, 14000, 20000, 26000, 30000},
+     "50,000", "100,000", "200,000"},
+    {500000, 1000000, 2000000, {50000, 70000, 100000, 130000, 150000},
+     {100000, 140000, 200000, 260000, 300000}, "500,000", "1,000,000", "2,000,000"},
     {5000000, 10000000, 20000000, {500000, 700000, 1000000, 1300000, 1500000},
      {1000000, 1400000, 2000000, 2600000, 3000000}, "5000,000", "10,000,000", "20,000,000"},
 }};
+// clang-format on
 
 enum class Outcome { Loss, Draw, Win };
-const char* Name(Outcome o) { return o == Outcome::Loss ? "loss" : o == Outcome::Draw ? "draw" : "win"; }
+const char* Name(Outcome o) {
+    return o == Outcome::Loss ? "loss" : o == Outcome::Draw ? "draw" : "win";
+}
 
 struct Expected {
     int64_t coins;
@@ -50,9 +53,12 @@ struct Expected {
 Expected ExpectedFor(int stage, Outcome outcome, int bonusLevel, bool event) {
     const StageRow& row = kTable[static_cast<size_t>(stage - 1)];
     switch (outcome) {
-    case Outcome::Loss: return {0, "0", "+0"};
-    case Outcome::Draw: return {row.stake, row.drawLabel, "+0"};
-    case Outcome::Win: break;
+    case Outcome::Loss:
+        return {0, "0", "+0"};
+    case Outcome::Draw:
+        return {row.stake, row.drawLabel, "+0"};
+    case Outcome::Win:
+        break;
     }
     const int64_t prize = event ? row.prizeEvent : row.prize;
     const int64_t bonus = bonusLevel >= 1 && bonusLevel <= 5
@@ -66,10 +72,11 @@ Expected ExpectedFor(int stage, Outcome outcome, int bonusLevel, bool event) {
 // shown, and the payout reads the same scores.
 class ResultTable : public ::testing::Test {
 protected:
-    ResultTable() : game({1, [](hDataManager& data) {
-                              versustest::SeasonedPlayer(data);
-                              versustest::MatchOf(1, true)(data);
-                          }}) {
+    ResultTable()
+        : game({1, [](hDataManager& data) {
+                    versustest::SeasonedPlayer(data);
+                    versustest::MatchOf(1, true)(data);
+                }}) {
         game.LoadMulti();
         game.Find<MultiManager>()->ResultSet();
         game.Frames(2);
@@ -95,13 +102,14 @@ TEST_F(ResultTable, EveryStageOutcomeBonusLevelAndEvent) {
         for (Outcome outcome : {Outcome::Loss, Outcome::Draw, Outcome::Win})
             for (int level = 0; level <= 6; ++level)
                 for (bool event : {false, true}) {
-                    SCOPED_TRACE(::testing::Message() << "stage " << stage << ' ' << Name(outcome) << " bonus level "
-                                                      << level << (event ? " event" : ""));
+                    SCOPED_TRACE(::testing::Message() << "stage " << stage << ' ' << Name(outcome)
+                                                      << " bonus level " << level << (event ? " event" : ""));
                     game.Object("getBonusText")->GetComponent<dk::Text>()->text = "kept";
                     Show(stage, outcome, level, event);
                     const Expected expected = ExpectedFor(stage, outcome, level, event);
                     EXPECT_EQ(game.TextOf("GetCoinText"), expected.coinLabel);
-                    EXPECT_EQ(game.TextOf("getBonusText"), expected.bonusLabel.empty() ? "kept" : expected.bonusLabel);
+                    EXPECT_EQ(game.TextOf("getBonusText"),
+                              expected.bonusLabel.empty() ? "kept" : expected.bonusLabel);
 
                     const int64_t before = game.Data().iCoin;
                     game.Find<MultiManager>()->GetBettingMoney();
@@ -143,7 +151,8 @@ TEST(PayoutTable, MatchesThePublishedAmounts) {
                                                                       : MultiOutcome::Win;
                     const int64_t expected = ExpectedFor(stage, outcome, level, event).coins;
                     EXPECT_EQ(MultiPayFor(stage, o, level, event).Total(), expected)
-                        << "stage " << stage << ' ' << Name(outcome) << " level " << level << " event " << event;
+                        << "stage " << stage << ' ' << Name(outcome) << " level " << level << " event "
+                        << event;
                 }
     for (int stage : {0, 7, -1})
         EXPECT_EQ(MultiPayFor(stage, MultiOutcome::Win, 3, true).Total(), 0) << stage;

@@ -3,7 +3,6 @@
 // the opponent leaving during play and on the result panel, and the rematch handshake in both orders.
 
 #include "tests/versus/VersusFixture.h"
-
 #include "versus/MultiManager.h"
 #include "versus/ReTryBt_m.h"
 

@@ -2,12 +2,10 @@
 // timing, cancelling, the prize label, the opponent reveal and the restart after a finished match.
 
 #include "tests/versus/VersusFixture.h"
-
 #include "versus/matchingOpp.h"
 
 #include <filesystem>
 #include <fstream>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,15 +41,19 @@ TEST_P(StakeCheck, StageOneNeedsExactlyItsStake) {
               std::string("MultiWaitingPanel active=") + (c.opensPanel ? "true" : "false"));
     EXPECT_EQ(LinesWith(out, "GoShopPanel active=").at(0),
               std::string("GoShopPanel active=") + (c.opensPanel ? "false" : "true"));
-    EXPECT_EQ(LinesWith(out, "iCoin=").at(0), "iCoin=" + std::to_string(c.coins)) << "the stake waits for the start";
+    EXPECT_EQ(LinesWith(out, "iCoin=").at(0), "iCoin=" + std::to_string(c.coins))
+        << "the stake waits for the start";
     EXPECT_EQ(LinesWith(out, "iStageKind=").at(0), c.opensPanel ? "iStageKind=1" : "iStageKind=0");
     EXPECT_EQ(game.opponent->searches, c.opensPanel ? 1 : 0) << "MSG_MULTIGAME starts the search";
     EXPECT_EQ(game.Audio().PlayCount(c.opensPanel ? "Audio/1" : "Audio/10") >= 1, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, StakeCheck,
-                         ::testing::Values(StakeCase{"Exactly500", 500, true}, StakeCase{"Only499", 499, false}),
-                         [](const ::testing::TestParamInfo<StakeCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(StakeCase{"Exactly500", 500, true},
+                                           StakeCase{"Only499", 499, false}),
+                         [](const ::testing::TestParamInfo<StakeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // With no host answer: the computer opponent at 8 s, the match 1 s later with the stake taken, and
 // the versus scene about a second after that.
@@ -78,7 +80,8 @@ TEST(WaitingRoom, ComputerFallbackTimeline) {
                                          "scene\n"
                                          "seconds 0.25\n" // 10.15 s
                                          "scene\n");
-    EXPECT_EQ(LinesWith(out, "OppName active="), (std::vector<std::string>{"OppName active=false", "OppName active=true"}));
+    EXPECT_EQ(LinesWith(out, "OppName active="),
+              (std::vector<std::string>{"OppName active=false", "OppName active=true"}));
     EXPECT_EQ(LinesWith(out, "SearchImg active="),
               (std::vector<std::string>{"SearchImg active=true", "SearchImg active=false"}));
     EXPECT_EQ(LinesWith(out, "MultiCancelBt active="),
@@ -137,9 +140,9 @@ struct PrizeCase {
 
 TEST(WaitingRoom, PrizeLabelOfEveryStage) {
     const PrizeCase cases[] = {
-        {1, false, "1,000"},   {2, false, "2,000"},    {3, false, "10,000"},     {4, false, "100,000"},
-        {5, false, "1,000,000"}, {6, false, "10,000,000"}, {1, true, "2,000"},    {3, true, "20,000"},
-        {6, true, "20,000,000"},
+        {1, false, "1,000"},   {2, false, "2,000"},     {3, false, "10,000"},
+        {4, false, "100,000"}, {5, false, "1,000,000"}, {6, false, "10,000,000"},
+        {1, true, "2,000"},    {3, true, "20,000"},     {6, true, "20,000,000"},
     };
     Game game;
     game.LoadMenu();
@@ -158,7 +161,8 @@ struct NameCase {
 };
 
 TEST(WaitingRoom, RemoteOpponentRevealCutsTheNameAtSix) {
-    const NameCase cases[] = {{"Sixsix", "Sixsix"}, {"Seven77", "Seven7..."}, {"김철수영희민준", "김철수영희민..."}};
+    const NameCase cases[] = {
+        {"Sixsix", "Sixsix"}, {"Seven77", "Seven7..."}, {"김철수영희민준", "김철수영희민..."}};
     for (const NameCase& c : cases) {
         Game game;
         game.opponent->answersSearch = true;
@@ -213,10 +217,12 @@ TEST(WaitingRoom, PlayerPictureFromTheDataFolder) {
         game.LoadMenu();
         game.Console(EnterStage(1) + "frames 2\n");
         EXPECT_EQ(game.Shown("MyIcon"), c.shown) << c.name;
-        EXPECT_EQ(game.PictureOf("MyIcon"), "UI/etc/GoogleIcon/my_profile") << c.name << ": the scene's picture stays";
+        EXPECT_EQ(game.PictureOf("MyIcon"), "UI/etc/GoogleIcon/my_profile")
+            << c.name << ": the scene's picture stays";
     }
     Game game;
-    std::filesystem::copy_file(game.engine->paths().assetsPath + "/UI/etc/GoogleIcon/multi_matching_profile5.png",
+    std::filesystem::copy_file(game.engine->paths().assetsPath +
+                                   "/UI/etc/GoogleIcon/multi_matching_profile5.png",
                                game.DataFile("/myIconTxt.png"));
     game.LoadMenu();
     game.Console(EnterStage(1) + "frames 2\n");
@@ -224,13 +230,16 @@ TEST(WaitingRoom, PlayerPictureFromTheDataFolder) {
     EXPECT_EQ(game.PictureOf("MyIcon"), game.DataFile("/myIconTxt.png"));
     const dk::Image* image = game.Object("MyIcon")->GetComponent<dk::Image>();
     EXPECT_GT(image->sprite->width, 0);
-    EXPECT_EQ(image->sprite->rgba.size(), static_cast<size_t>(image->sprite->width * image->sprite->height * 4));
+    EXPECT_EQ(image->sprite->rgba.size(),
+              static_cast<size_t>(image->sprite->width * image->sprite->height * 4));
 }
 
 TEST(WaitingRoom, PlayerFlagFallsBackToNone) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"kr", "UI/etc/middle/kr"}, {"zz", "UI/etc/middle/none"}, {"", "UI/etc/middle/none"},
-        {"../middle/kr", "UI/etc/middle/none"}, {"/etc/passwd", "UI/etc/middle/none"}};
+    const std::pair<const char*, const char*> cases[] = {{"kr", "UI/etc/middle/kr"},
+                                                         {"zz", "UI/etc/middle/none"},
+                                                         {"", "UI/etc/middle/none"},
+                                                         {"../middle/kr", "UI/etc/middle/none"},
+                                                         {"/etc/passwd", "UI/etc/middle/none"}};
     for (const auto& [nation, picture] : cases) {
         Game game;
         game.Data().sNation = nation;
