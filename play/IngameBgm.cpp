@@ -14,16 +14,19 @@ size_t StageMusicIndex(int stageKind) {
 }
 } // namespace
 
-const char* StageMusicPath(int stageKind) { return kStageMusicPaths[StageMusicIndex(stageKind)]; }
+const char* StageMusicPath(int stageKind) {
+    return kStageMusicPaths[StageMusicIndex(stageKind)];
+}
 
 void IngameBgm::Created() {
     _Bgm = gameObject().GetComponent<dk::AudioSource>();
-    const std::array<std::shared_ptr<const dk::AudioClip>*, 6> clips = {&Stage1_bgm, &Stage2_bgm, &Stage3_bgm,
-                                                                        &Stage4_bgm, &Stage5_bgm, &Stage6_bgm};
+    const std::array<std::shared_ptr<const dk::AudioClip>*, 6> clips = {
+        &Stage1_bgm, &Stage2_bgm, &Stage3_bgm, &Stage4_bgm, &Stage5_bgm, &Stage6_bgm};
     for (size_t i = 0; i < clips.size(); ++i)
         *clips[i] = engine().resources().LoadClip(kStageMusicPaths[i]);
 
-    std::shared_ptr<const dk::AudioClip> music = *clips[StageMusicIndex(hDataManager::getInstance()->iStageKind)];
+    std::shared_ptr<const dk::AudioClip> music =
+        *clips[StageMusicIndex(hDataManager::getInstance()->iStageKind)];
     if (_Bgm)
         _Bgm->clip = music;
     sound::StartScene(nullptr, music); // no button here: the music starts only while sound is on

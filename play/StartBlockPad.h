@@ -13,7 +13,7 @@ class Transform;
 // object off.
 class StartBlockPad : public dk::Behaviour {
 public:
-    static constexpr float kWaitSeconds = 2.0f;      // scaled game time before the swing
+    static constexpr float kWaitSeconds = 2.0f;       // scaled game time before the swing
     static constexpr float kSwingPerFrameAt60 = 1.5f; // degrees per 1/60 s, so 90 degrees per second
     static constexpr float kStopFromDegrees = 11.0f;
     static constexpr float kStopToDegrees = 20.0f;

@@ -41,10 +41,13 @@ bool ParseFlag(const std::string& text, bool& out) {
     return true;
 }
 
-std::string ErrorText(const std::optional<dk::AdError>& error) { return error ? error->message : std::string(); }
+std::string ErrorText(const std::optional<dk::AdError>& error) {
+    return error ? error->message : std::string();
+}
 
 // Sequences of the manager wait on real time: a full-screen ad usually shows while the game is paused.
-dk::Sequence WaitForInterstitialAnswer(PelvarManager* manager, std::function<void(PelvarManager&)> onSilence) {
+dk::Sequence WaitForInterstitialAnswer(PelvarManager* manager,
+                                       std::function<void(PelvarManager&)> onSilence) {
     co_await dk::WaitUnscaledSeconds{PelvarManager::kInterstitialAnswerSeconds};
     onSilence(*manager);
 }
@@ -53,7 +56,9 @@ dk::Sequence WaitForInterstitialAnswer(PelvarManager* manager, std::function<voi
 
 PelvarManager::PelvarManager() = default;
 
-PelvarManager::~PelvarManager() { *m_alive = false; }
+PelvarManager::~PelvarManager() {
+    *m_alive = false;
+}
 
 PelvarManager* PelvarManager::Instance() {
     return dk::Engine::Current()->Singleton<PelvarManager>(kClassName, true);
@@ -82,7 +87,8 @@ void PelvarManager::Log(const std::string& message) const {
 }
 
 template <class... Args>
-std::function<void(Args...)> PelvarManager::OnGameThread(std::type_identity_t<std::function<void(Args...)>> work) {
+std::function<void(Args...)>
+PelvarManager::OnGameThread(std::type_identity_t<std::function<void(Args...)>> work) {
     dk::Mailbox* mailbox = &engine().mailbox();
     std::weak_ptr<bool> alive = m_alive;
     return [mailbox, alive, work = std::move(work)](Args... args) {
@@ -138,9 +144,13 @@ void PelvarManager::SetMediumInfo(dk::AdPosition position, const std::string& un
     _mediumSize = dk::AdSize::MediumRectangle();
 }
 
-void PelvarManager::SetInterstitialInfo(const std::string& unitId) { _interPelvarUnitId = unitId; }
+void PelvarManager::SetInterstitialInfo(const std::string& unitId) {
+    _interPelvarUnitId = unitId;
+}
 
-void PelvarManager::SetRewardAdInfo(const std::string& unitId) { _rewardPelvarUnitId = unitId; }
+void PelvarManager::SetRewardAdInfo(const std::string& unitId) {
+    _rewardPelvarUnitId = unitId;
+}
 
 // --- banners ----------------------------------------------------------------------------------
 
@@ -151,7 +161,8 @@ std::shared_ptr<dk::BannerView> PelvarManager::CreateBanner(const std::string& u
                                                             AdEvent<const dk::AdValue&>& paid) {
     dk::BannerListener listener;
     listener.onAdLoaded = OnGameThread<>([&loaded] { loaded.Raise(); });
-    listener.onAdLoadFailed = OnGameThread<const dk::AdError&>([&loadFailed](const dk::AdError& e) { loadFailed.Raise(e); });
+    listener.onAdLoadFailed =
+        OnGameThread<const dk::AdError&>([&loadFailed](const dk::AdError& e) { loadFailed.Raise(e); });
     listener.onAdFullScreenContentOpened = OnGameThread<>([&opened] { opened.Raise(); });
     listener.onAdFullScreenContentClosed = OnGameThread<>([&closed] { closed.Raise(); });
     listener.onAdPaid = OnGameThread<const dk::AdValue&>([&paid](const dk::AdValue& v) { paid.Raise(v); });
@@ -225,7 +236,8 @@ void PelvarManager::LoadInterstitial() {
             }));
 }
 
-void PelvarManager::InterstitialLoaded(std::shared_ptr<dk::InterstitialAd> ad, const std::optional<dk::AdError>& error) {
+void PelvarManager::InterstitialLoaded(std::shared_ptr<dk::InterstitialAd> ad,
+                                       const std::optional<dk::AdError>& error) {
     if (!ad || error) {
         if (ad)
             ad->Destroy();
@@ -246,7 +258,8 @@ void PelvarManager::InterstitialLoaded(std::shared_ptr<dk::InterstitialAd> ad, c
     listener.onAdImpressionRecorded = OnGameThread<>([this] { OnInterAdImpressionRecorded.Raise(); });
     listener.onAdFullScreenContentFailed =
         OnGameThread<const dk::AdError&>([this](const dk::AdError& e) { InterstitialShowFailed(&e); });
-    listener.onAdPaid = OnGameThread<const dk::AdValue&>([this](const dk::AdValue& v) { OnInterAdPaid.Raise(v); });
+    listener.onAdPaid =
+        OnGameThread<const dk::AdValue&>([this](const dk::AdValue& v) { OnInterAdPaid.Raise(v); });
     _fullView->SetListener(std::move(listener));
     OnInterAdLoaded.Raise();
 }
@@ -338,7 +351,8 @@ void PelvarManager::LoadRewardedAd() {
             }));
 }
 
-void PelvarManager::RewardedLoaded(std::shared_ptr<dk::RewardedAd> ad, const std::optional<dk::AdError>& error) {
+void PelvarManager::RewardedLoaded(std::shared_ptr<dk::RewardedAd> ad,
+                                   const std::optional<dk::AdError>& error) {
     if (!ad || error) {
         if (ad)
             ad->Destroy();
@@ -350,9 +364,11 @@ void PelvarManager::RewardedLoaded(std::shared_ptr<dk::RewardedAd> ad, const std
         _rewardedAd->Destroy();
     _rewardedAd = std::move(ad);
     dk::FullScreenListener listener;
-    listener.onAdFullScreenContentOpened = OnGameThread<>([this] { OnRewardAdFullScreenContentOpened.Raise(); });
+    listener.onAdFullScreenContentOpened =
+        OnGameThread<>([this] { OnRewardAdFullScreenContentOpened.Raise(); });
     listener.onAdImpressionRecorded = OnGameThread<>([this] { OnRewardAdImpressionRecorded.Raise(); });
-    listener.onAdPaid = OnGameThread<const dk::AdValue&>([this](const dk::AdValue& v) { OnRewardAdPaid.Raise(v); });
+    listener.onAdPaid =
+        OnGameThread<const dk::AdValue&>([this](const dk::AdValue& v) { OnRewardAdPaid.Raise(v); });
     listener.onAdFullScreenContentFailed =
         OnGameThread<const dk::AdError&>([this](const dk::AdError& e) { RewardedShowFailed(e); });
     listener.onAdFullScreenContentClosed = OnGameThread<>([this] { RewardedClosed(); });
@@ -362,7 +378,9 @@ void PelvarManager::RewardedLoaded(std::shared_ptr<dk::RewardedAd> ad, const std
     hDataManager::getInstance()->bIsRewardADLoad = true;
 }
 
-bool PelvarManager::IsRewardReady() const { return _rewardedAd && _rewardedAd->CanShowAd(); }
+bool PelvarManager::IsRewardReady() const {
+    return _rewardedAd && _rewardedAd->CanShowAd();
+}
 
 bool PelvarManager::ShowRewardAd() {
     if (!IsRewardReady())
@@ -411,9 +429,13 @@ void PelvarManager::callbackIDFA(const std::string& data) {
 
 // --- one-text forms for the registry ----------------------------------------------------------
 
-void PelvarManager::ShowInterstitialOp() { ShowInterstitial(nullptr); }
+void PelvarManager::ShowInterstitialOp() {
+    ShowInterstitial(nullptr);
+}
 
-void PelvarManager::ShowRewardAdOp() { ShowRewardAd(); }
+void PelvarManager::ShowRewardAdOp() {
+    ShowRewardAd();
+}
 
 void PelvarManager::AllViewArgs(const std::string& args) {
     const std::vector<std::string> parts = SplitBar(args);

@@ -40,8 +40,9 @@ public:
         build_settings::kAdBannerId[0] ? build_settings::kAdBannerId : dk::house_ads::kBannerUnit;
     static constexpr const char* PELVAR_MIDDLE_UNIT_ID =
         build_settings::kAdMediumId[0] ? build_settings::kAdMediumId : dk::house_ads::kMediumUnit;
-    static constexpr const char* PELVAR_INTER_UNIT_ID =
-        build_settings::kAdInterstitialId[0] ? build_settings::kAdInterstitialId : dk::house_ads::kInterstitialUnit;
+    static constexpr const char* PELVAR_INTER_UNIT_ID = build_settings::kAdInterstitialId[0]
+                                                            ? build_settings::kAdInterstitialId
+                                                            : dk::house_ads::kInterstitialUnit;
     static constexpr const char* PELVAR_REWARD_UNIT_ID =
         build_settings::kAdRewardId[0] ? build_settings::kAdRewardId : dk::house_ads::kRewardUnit;
 
@@ -161,10 +162,10 @@ private:
     void InitializationDone(const std::vector<dk::AdapterStatus>& statuses);
     void CreateBannerView();
     void CreateMediumView();
-    std::shared_ptr<dk::BannerView> CreateBanner(const std::string& unitId, dk::AdSize size, dk::AdPosition position,
-                                                 AdEvent<>& loaded, AdEvent<const dk::AdError&>& loadFailed,
-                                                 AdEvent<>& opened, AdEvent<>& closed,
-                                                 AdEvent<const dk::AdValue&>& paid);
+    std::shared_ptr<dk::BannerView> CreateBanner(const std::string& unitId, dk::AdSize size,
+                                                 dk::AdPosition position, AdEvent<>& loaded,
+                                                 AdEvent<const dk::AdError&>& loadFailed, AdEvent<>& opened,
+                                                 AdEvent<>& closed, AdEvent<const dk::AdValue&>& paid);
     void LoadInterstitial();
     void InterstitialLoaded(std::shared_ptr<dk::InterstitialAd> ad, const std::optional<dk::AdError>& error);
     void PresentInterstitial();
@@ -188,6 +189,6 @@ private:
 
     // Set while this manager lives; work it posted to the mailbox checks it before running.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    bool m_interShowing = false;    // an interstitial was shown and its continuation has not run yet
-    bool m_interAnswered = false;   // the shown interstitial reported that it opened
+    bool m_interShowing = false;  // an interstitial was shown and its continuation has not run yet
+    bool m_interAnswered = false; // the shown interstitial reported that it opened
 };

@@ -18,4 +18,6 @@ void RewardADBt_Main::ShowRewardAD() {
     PelvarManager::Instance()->ShowRewardAd();
 }
 
-dk::Button* RewardADBt_Main::OwnButton() const { return gameObject().GetComponent<dk::Button>(); }
+dk::Button* RewardADBt_Main::OwnButton() const {
+    return gameObject().GetComponent<dk::Button>();
+}

@@ -17,9 +17,13 @@ void SoundManager::Created() {
         _audioSource = gameObject().AddComponent<dk::AudioSource>();
 }
 
-void SoundManager::PlayBGM(std::shared_ptr<const dk::AudioClip> clip) { Instance()->Music(std::move(clip)); }
+void SoundManager::PlayBGM(std::shared_ptr<const dk::AudioClip> clip) {
+    Instance()->Music(std::move(clip));
+}
 
-void SoundManager::SetMute(bool isMute) { Instance()->Mute(isMute); }
+void SoundManager::SetMute(bool isMute) {
+    Instance()->Mute(isMute);
+}
 
 void SoundManager::PlaySound(std::shared_ptr<const dk::AudioClip> clip, float volume) {
     Instance()->Once(std::move(clip), volume);

@@ -8,9 +8,13 @@
 
 namespace sound {
 
-bool IsOn() { return hDataManager::getInstance()->bIsSound; }
+bool IsOn() {
+    return hDataManager::getInstance()->bIsSound;
+}
 
-const char* SwitchPicture(bool isSound) { return isSound ? kSoundOnPicture : kSoundOffPicture; }
+const char* SwitchPicture(bool isSound) {
+    return isSound ? kSoundOnPicture : kSoundOffPicture;
+}
 
 namespace {
 void ShowSwitch(dk::Image* soundButton, bool isSound) {

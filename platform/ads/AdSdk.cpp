@@ -10,7 +10,7 @@
 namespace dk {
 
 namespace {
-constexpr std::array<const char*, 7> kPositionNames = {"Top",      "Bottom",     "TopLeft",    "TopRight",
+constexpr std::array<const char*, 7> kPositionNames = {"Top",        "Bottom",      "TopLeft", "TopRight",
                                                        "BottomLeft", "BottomRight", "Center"};
 }
 
@@ -43,7 +43,9 @@ const char* ToString(AdapterStatus::State state) {
     return state == AdapterStatus::State::Ready ? "Ready" : "NotReady";
 }
 
-void InstallAdSdk(Engine& engine, std::shared_ptr<AdSdk> sdk) { engine.SetService<AdSdk>(std::move(sdk)); }
+void InstallAdSdk(Engine& engine, std::shared_ptr<AdSdk> sdk) {
+    engine.SetService<AdSdk>(std::move(sdk));
+}
 
 AdSdk& AdSdkOf(Engine& engine) {
     if (AdSdk* sdk = engine.Service<AdSdk>())

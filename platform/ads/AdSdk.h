@@ -128,7 +128,8 @@ class AdSdk {
 public:
     using InitializationDone = std::function<void(const std::vector<AdapterStatus>&)>;
     // Exactly one of ad and error is set, or neither (no ad and no reason).
-    using InterstitialLoaded = std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error)>;
+    using InterstitialLoaded =
+        std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error)>;
     using RewardedLoaded = std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error)>;
 
     virtual ~AdSdk() = default;
@@ -137,8 +138,10 @@ public:
     virtual void Initialize(InitializationDone onComplete) = 0;
     virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                          AdPosition position, BannerListener listener) = 0;
-    virtual void LoadInterstitial(const std::string& unitId, const AdRequest& request, InterstitialLoaded onLoaded) = 0;
-    virtual void LoadRewarded(const std::string& unitId, const AdRequest& request, RewardedLoaded onLoaded) = 0;
+    virtual void LoadInterstitial(const std::string& unitId, const AdRequest& request,
+                                  InterstitialLoaded onLoaded) = 0;
+    virtual void LoadRewarded(const std::string& unitId, const AdRequest& request,
+                              RewardedLoaded onLoaded) = 0;
 };
 
 // Installs the engine's advertising SDK.

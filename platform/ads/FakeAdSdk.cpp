@@ -7,7 +7,9 @@
 namespace dk {
 
 namespace {
-bool IsEmpty(const AdRequest& request) { return request.keywords.empty() && request.extras.empty(); }
+bool IsEmpty(const AdRequest& request) {
+    return request.keywords.empty() && request.extras.empty();
+}
 } // namespace
 
 // --- initialisation ---------------------------------------------------------------------------
@@ -29,8 +31,8 @@ void FakeAdSdk::CompleteInitialize() {
 
 // --- banners ----------------------------------------------------------------------------------
 
-std::shared_ptr<BannerView> FakeAdSdk::CreateBannerView(const std::string& unitId, AdSize size, AdPosition position,
-                                                        BannerListener listener) {
+std::shared_ptr<BannerView> FakeAdSdk::CreateBannerView(const std::string& unitId, AdSize size,
+                                                        AdPosition position, BannerListener listener) {
     auto banner = std::make_shared<Banner>();
     banner->unitId = unitId;
     banner->size = size;
@@ -86,7 +88,9 @@ void FakeAdSdk::Banner::ReportPaid(const AdValue& value) {
 
 // --- full-screen ads --------------------------------------------------------------------------
 
-void FakeAdSdk::FullScreen::Show() { DoShow(); }
+void FakeAdSdk::FullScreen::Show() {
+    DoShow();
+}
 
 void FakeAdSdk::FullScreen::Show(std::function<void(const AdReward&)> onUserEarnedReward) {
     onReward = std::move(onUserEarnedReward);
@@ -104,8 +108,11 @@ void FakeAdSdk::FullScreen::DoShow() {
             listener.onAdFullScreenContentOpened();
         ReportImpression();
         break;
-    case ShowOutcome::Fail: ReportFailed(showError); break;
-    case ShowOutcome::Silence: break;
+    case ShowOutcome::Fail:
+        ReportFailed(showError);
+        break;
+    case ShowOutcome::Silence:
+        break;
     }
 }
 
@@ -132,7 +139,8 @@ void FakeAdSdk::FullScreen::EarnReward(const AdReward& reward) {
 
 // --- loads ------------------------------------------------------------------------------------
 
-void FakeAdSdk::LoadInterstitial(const std::string& unitId, const AdRequest& request, InterstitialLoaded onLoaded) {
+void FakeAdSdk::LoadInterstitial(const std::string& unitId, const AdRequest& request,
+                                 InterstitialLoaded onLoaded) {
     loadCalls.push_back({Format::Interstitial, unitId, IsEmpty(request)});
     m_pendingLoads.push_back({Format::Interstitial, unitId, std::move(onLoaded), nullptr});
     if (autoAnswer)
@@ -147,8 +155,8 @@ void FakeAdSdk::LoadRewarded(const std::string& unitId, const AdRequest& request
 }
 
 int FakeAdSdk::LoadCount(Format format) const {
-    return static_cast<int>(
-        std::count_if(loadCalls.begin(), loadCalls.end(), [format](const LoadCall& c) { return c.format == format; }));
+    return static_cast<int>(std::count_if(loadCalls.begin(), loadCalls.end(),
+                                          [format](const LoadCall& c) { return c.format == format; }));
 }
 
 int FakeAdSdk::PendingLoads(Format format) const {

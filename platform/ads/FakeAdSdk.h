@@ -20,7 +20,8 @@ public:
     enum class Format { Interstitial, Rewarded };
 
     // --- initialisation ----------------------------------------------------------------------------
-    std::vector<AdapterStatus> adapters{{"FakeAdapter", "fake mediation adapter", 12, AdapterStatus::State::Ready}};
+    std::vector<AdapterStatus> adapters{
+        {"FakeAdapter", "fake mediation adapter", 12, AdapterStatus::State::Ready}};
     bool initializeAtOnce = true;
     int initializeCalls = 0;
     // Answers every initialisation asked for and not answered yet.
@@ -70,7 +71,7 @@ public:
         Format format = Format::Interstitial;
         std::string unitId;
         FullScreenListener listener;
-        bool canShow = true;     // what CanShowAd answers until the ad is shown
+        bool canShow = true; // what CanShowAd answers until the ad is shown
         ShowOutcome showOutcome = ShowOutcome::Open;
         AdError showError{0, "fake", "Ad failed to show."};
         int showCalls = 0;
@@ -123,7 +124,8 @@ public:
     void Initialize(InitializationDone onComplete) override;
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, AdPosition position,
                                                  BannerListener listener) override;
-    void LoadInterstitial(const std::string& unitId, const AdRequest& request, InterstitialLoaded onLoaded) override;
+    void LoadInterstitial(const std::string& unitId, const AdRequest& request,
+                          InterstitialLoaded onLoaded) override;
     void LoadRewarded(const std::string& unitId, const AdRequest& request, RewardedLoaded onLoaded) override;
 
 private:

@@ -24,9 +24,15 @@ namespace {
 constexpr const char* kDomain = "house";
 constexpr float kCanvasUnitsPerDp = 2.0f; // a phone 360 dp wide on the 720-unit design canvas
 
-AdError NoFill() { return {3, kDomain, "No fill."}; }
-AdError AlreadyShown() { return {1, kDomain, "The ad has already been shown."}; }
-AdError Busy() { return {2, kDomain, "Another full-screen ad is showing."}; }
+AdError NoFill() {
+    return {3, kDomain, "No fill."};
+}
+AdError AlreadyShown() {
+    return {1, kDomain, "The ad has already been shown."};
+}
+AdError Busy() {
+    return {2, kDomain, "Another full-screen ad is showing."};
+}
 
 // What the house ads advertise: the game itself.
 struct Pitch {
@@ -45,13 +51,20 @@ constexpr glm::vec4 kDim = Color32(0, 0, 0, 220);
 
 glm::vec2 AnchorOf(AdPosition position) {
     switch (position) {
-    case AdPosition::Top: return {0.5f, 1.0f};
-    case AdPosition::Bottom: return {0.5f, 0.0f};
-    case AdPosition::TopLeft: return {0.0f, 1.0f};
-    case AdPosition::TopRight: return {1.0f, 1.0f};
-    case AdPosition::BottomLeft: return {0.0f, 0.0f};
-    case AdPosition::BottomRight: return {1.0f, 0.0f};
-    case AdPosition::Center: return {0.5f, 0.5f};
+    case AdPosition::Top:
+        return {0.5f, 1.0f};
+    case AdPosition::Bottom:
+        return {0.5f, 0.0f};
+    case AdPosition::TopLeft:
+        return {0.0f, 1.0f};
+    case AdPosition::TopRight:
+        return {1.0f, 1.0f};
+    case AdPosition::BottomLeft:
+        return {0.0f, 0.0f};
+    case AdPosition::BottomRight:
+        return {1.0f, 0.0f};
+    case AdPosition::Center:
+        return {0.5f, 0.5f};
     }
     return {0.5f, 1.0f};
 }
@@ -236,7 +249,8 @@ void HouseAdPresenter::RunDueTimers() {
     // Work may schedule more work (a load answered with a new load): take the due ones out first.
     std::vector<Timer> due;
     const double now = Now();
-    auto split = std::stable_partition(m_timers.begin(), m_timers.end(), [now](const Timer& t) { return t.due > now; });
+    auto split = std::stable_partition(m_timers.begin(), m_timers.end(),
+                                       [now](const Timer& t) { return t.due > now; });
     std::move(split, m_timers.end(), std::back_inserter(due));
     m_timers.erase(split, m_timers.end());
     for (Timer& timer : due)
@@ -245,7 +259,8 @@ void HouseAdPresenter::RunDueTimers() {
 
 int HouseAdPresenter::AddBanner(AdSize size, AdPosition position) {
     const glm::vec2 anchor = AnchorOf(position);
-    const glm::vec2 units = glm::vec2(static_cast<float>(size.width), static_cast<float>(size.height)) * kCanvasUnitsPerDp;
+    const glm::vec2 units =
+        glm::vec2(static_cast<float>(size.width), static_cast<float>(size.height)) * kCanvasUnitsPerDp;
     BannerUi banner;
     banner.card = CreateImage(&gameObject(), "HouseBanner", "", At(anchor, {0.0f, 0.0f}, units));
     banner.root = &banner.card->gameObject();
@@ -253,7 +268,8 @@ int HouseAdPresenter::AddBanner(AdSize size, AdPosition position) {
     const float headlineShare = tall ? 0.35f : 0.5f;
     UiRectSpec top = Stretch();
     top.anchorMin = {0.0f, 1.0f - headlineShare};
-    banner.headline = Label(banner.root, "HouseBannerHeadline", "", tall ? 64 : 36, top, Text::FontStyle::Bold);
+    banner.headline =
+        Label(banner.root, "HouseBannerHeadline", "", tall ? 64 : 36, top, Text::FontStyle::Bold);
     UiRectSpec bottom = Stretch();
     bottom.anchorMax = {1.0f, 1.0f - headlineShare};
     banner.line = Label(banner.root, "HouseBannerLine", "", tall ? 36 : 26, bottom);
@@ -295,21 +311,26 @@ void HouseAdPresenter::BuildFullScreen() {
     Image* dim = CreateImage(&gameObject(), "HouseFullScreen", "", Stretch()); // blocks every click below
     dim->color = kDim;
     m_fullScreen = &dim->gameObject();
-    m_fullCard = CreateImage(m_fullScreen, "HouseFullScreenCard", "", At({0.5f, 0.5f}, {0.0f, 60.0f}, {620.0f, 760.0f}));
+    m_fullCard = CreateImage(m_fullScreen, "HouseFullScreenCard", "",
+                             At({0.5f, 0.5f}, {0.0f, 60.0f}, {620.0f, 760.0f}));
     GameObject* card = &m_fullCard->gameObject();
-    m_fullHeadline = Label(card, "HouseFullScreenHeadline", "", 80, At({0.5f, 1.0f}, {0.0f, -60.0f}, {580.0f, 160.0f}),
-                           Text::FontStyle::Bold);
-    m_fullLine = Label(card, "HouseFullScreenLine", "", 40, At({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 260.0f}));
+    m_fullHeadline = Label(card, "HouseFullScreenHeadline", "", 80,
+                           At({0.5f, 1.0f}, {0.0f, -60.0f}, {580.0f, 160.0f}), Text::FontStyle::Bold);
+    m_fullLine =
+        Label(card, "HouseFullScreenLine", "", 40, At({0.5f, 0.5f}, {0.0f, 20.0f}, {560.0f, 260.0f}));
     Label(card, "HouseFullScreenBadge", "Ad", 28, At({0.0f, 1.0f}, {16.0f, -12.0f}, {60.0f, 40.0f}));
-    Image* track = CreateImage(card, "HouseAdProgressTrack", "", At({0.5f, 0.0f}, {0.0f, 60.0f}, {540.0f, 28.0f}));
+    Image* track =
+        CreateImage(card, "HouseAdProgressTrack", "", At({0.5f, 0.0f}, {0.0f, 60.0f}, {540.0f, 28.0f}));
     track->color = Color32(0, 0, 0, 90);
     m_progress = CreateImage(&track->gameObject(), "HouseAdProgress", "", Stretch());
     m_progress->type = Image::Type::Filled;
     m_progress->fillMethod = Image::FillMethod::Horizontal;
     m_progress->fillOrigin = Image::kOriginLeft;
-    m_countdown = Label(m_fullScreen, "HouseAdCountdown", "", 44, At({0.5f, 0.0f}, {0.0f, 150.0f}, {640.0f, 80.0f}));
+    m_countdown =
+        Label(m_fullScreen, "HouseAdCountdown", "", 44, At({0.5f, 0.0f}, {0.0f, 150.0f}, {640.0f, 80.0f}));
 
-    Button* close = CreateButton(m_fullScreen, "HouseAdClose", "", At({1.0f, 1.0f}, {-24.0f, -24.0f}, {96.0f, 96.0f}));
+    Button* close =
+        CreateButton(m_fullScreen, "HouseAdClose", "", At({1.0f, 1.0f}, {-24.0f, -24.0f}, {96.0f, 96.0f}));
     close->targetGraphic->color = Color32(40, 40, 40, 230);
     Label(&close->gameObject(), "HouseAdCloseMark", "X", 52, Stretch(), Text::FontStyle::Bold);
     close->AddListener([this] { CloseClicked(); });
@@ -319,8 +340,12 @@ int HouseAdPresenter::OpenFullScreen(bool rewarded, const Pitch& pitch, std::fun
                                      std::function<void()> onReward) {
     if (!m_fullScreen)
         BuildFullScreen();
-    m_session = Session{m_nextId++, rewarded, false, Now() + std::max(0.0f, context->settings.rewardSeconds),
-                        std::move(onClosed), std::move(onReward)};
+    m_session = Session{m_nextId++,
+                        rewarded,
+                        false,
+                        Now() + std::max(0.0f, context->settings.rewardSeconds),
+                        std::move(onClosed),
+                        std::move(onReward)};
     m_fullCard->color = pitch.color;
     m_fullHeadline->text = rewarded ? "FREE DIAMONDS" : pitch.headline;
     m_fullLine->text = rewarded ? "Watch this short video to earn diamonds" : pitch.line;
@@ -343,7 +368,8 @@ void HouseAdPresenter::UpdateCountdown() {
             return; // the reward handler closed the view
     }
     const float length = std::max(0.001f, context->settings.rewardSeconds);
-    m_progress->fillAmount = m_session.paid ? 1.0f : 1.0f - static_cast<float>(m_session.payAt - Now()) / length;
+    m_progress->fillAmount =
+        m_session.paid ? 1.0f : 1.0f - static_cast<float>(m_session.payAt - Now()) / length;
     if (m_session.paid) {
         m_countdown->text = "Reward earned - you can close the ad";
         return;
@@ -373,7 +399,8 @@ void HouseAdPresenter::AbortFullScreen(int id) {
 
 class HouseBanner : public BannerView, public std::enable_shared_from_this<HouseBanner> {
 public:
-    HouseBanner(std::shared_ptr<HouseAdContext> context, AdSize size, AdPosition position, BannerListener listener)
+    HouseBanner(std::shared_ptr<HouseAdContext> context, AdSize size, AdPosition position,
+                BannerListener listener)
         : m_context(std::move(context)), m_listener(std::move(listener)) {
         m_id = m_context->Presenter().AddBanner(size, position);
     }
@@ -513,7 +540,9 @@ HouseAdSdk::HouseAdSdk(Engine& engine, HouseAdSettings settings)
 
 HouseAdSdk::~HouseAdSdk() = default;
 
-HouseAdSettings& HouseAdSdk::settings() { return m_context->settings; }
+HouseAdSettings& HouseAdSdk::settings() {
+    return m_context->settings;
+}
 
 void HouseAdSdk::Initialize(InitializationDone onComplete) {
     m_context->AfterLoadDelay([onComplete = std::move(onComplete)] {

@@ -23,7 +23,7 @@ inline constexpr const char* kRewardUnit = "house/rewarded";
 } // namespace house_ads
 
 struct HouseAdSettings {
-    float fillRate = 1.0f;         // 0..1: share of load requests answered with an ad, the rest get "No fill."
+    float fillRate = 1.0f; // 0..1: share of load requests answered with an ad, the rest get "No fill."
     float loadDelaySeconds = 0.5f; // real seconds from a load request (or initialisation) to its answer
     float rewardSeconds = 5.0f;    // real seconds a rewarded video plays before it pays
     uint32_t seed = 1;             // of the fill draws, so that a run can be repeated
@@ -48,7 +48,8 @@ public:
     void Initialize(InitializationDone onComplete) override;
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, AdPosition position,
                                                  BannerListener listener) override;
-    void LoadInterstitial(const std::string& unitId, const AdRequest& request, InterstitialLoaded onLoaded) override;
+    void LoadInterstitial(const std::string& unitId, const AdRequest& request,
+                          InterstitialLoaded onLoaded) override;
     void LoadRewarded(const std::string& unitId, const AdRequest& request, RewardedLoaded onLoaded) override;
 
     HouseAdSettings& settings();
@@ -65,8 +66,8 @@ std::shared_ptr<HouseAdSdk> InstallHouseAds(Engine& engine, HouseAdSettings sett
 // number changes nothing; values are clamped to their range. Changes apply to the next load.
 class HouseAdControls : public Behaviour {
 public:
-    void SetFillRate(const std::string& rate);       // 0..1
-    void SetLoadDelay(const std::string& seconds);   // >= 0
+    void SetFillRate(const std::string& rate);         // 0..1
+    void SetLoadDelay(const std::string& seconds);     // >= 0
     void SetRewardSeconds(const std::string& seconds); // >= 0
 
 private:

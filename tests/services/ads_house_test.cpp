@@ -55,10 +55,10 @@ struct InterstitialResult {
 };
 
 void LoadInto(dk::HouseAdSdk& sdk, InterstitialResult& result) {
-    sdk.LoadInterstitial("house/interstitial", {}, [&result](std::shared_ptr<dk::InterstitialAd> ad,
-                                                            std::optional<dk::AdError> error) {
-        result = {std::move(ad), std::move(error), true};
-    });
+    sdk.LoadInterstitial("house/interstitial", {},
+                         [&result](std::shared_ptr<dk::InterstitialAd> ad, std::optional<dk::AdError> error) {
+                             result = {std::move(ad), std::move(error), true};
+                         });
 }
 
 TEST(HouseAds, LoadsAnswerAfterTheirDelayWithTheFillRateGiven) {
@@ -135,7 +135,8 @@ TEST(HouseAds, ABannerShowsOnceItHasLoadedAndIsAskedToAndSurvivesSceneLoads) {
     int loaded = 0;
     dk::BannerListener listener;
     listener.onAdLoaded = [&] { ++loaded; };
-    auto banner = house.sdk->CreateBannerView("house/banner", dk::AdSize::Banner(), dk::AdPosition::Top, listener);
+    auto banner =
+        house.sdk->CreateBannerView("house/banner", dk::AdSize::Banner(), dk::AdPosition::Top, listener);
     banner->LoadAd({});
     banner->Show();
     house.world.Frames(1);
@@ -199,7 +200,9 @@ struct RewardCase {
     int rewards;
 };
 
-std::ostream& operator<<(std::ostream& out, const RewardCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const RewardCase& c) {
+    return out << c.name;
+}
 
 class HouseRewardedVideo : public ::testing::TestWithParam<RewardCase> {};
 
@@ -207,9 +210,9 @@ TEST_P(HouseRewardedVideo, PaysAfterItsCountdownAndNotWhenClosedEarly) {
     const RewardCase& c = GetParam();
     House house({1.0f, 0.0f, 3.0f, 1});
     std::shared_ptr<dk::RewardedAd> video;
-    house.sdk->LoadRewarded("house/rewarded", {}, [&](std::shared_ptr<dk::RewardedAd> ad, std::optional<dk::AdError>) {
-        video = std::move(ad);
-    });
+    house.sdk->LoadRewarded(
+        "house/rewarded", {},
+        [&](std::shared_ptr<dk::RewardedAd> ad, std::optional<dk::AdError>) { video = std::move(ad); });
     house.world.Frames(1);
     ASSERT_TRUE(video);
     int rewards = 0, closed = 0;
@@ -228,7 +231,8 @@ TEST_P(HouseRewardedVideo, PaysAfterItsCountdownAndNotWhenClosedEarly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HouseAds, HouseRewardedVideo,
-                         ::testing::Values(RewardCase{"Watched", 3.2f, 1}, RewardCase{"ClosedEarly", 2.5f, 0}),
+                         ::testing::Values(RewardCase{"Watched", 3.2f, 1},
+                                           RewardCase{"ClosedEarly", 2.5f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The manager with the house ads, as the desktop game runs them.

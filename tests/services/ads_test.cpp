@@ -70,12 +70,14 @@ TEST(PelvarManager, InitialisationLogsTheAdaptersThenCreatesTheBannersHiddenAndL
     EXPECT_TRUE(ads.sdk->banners.empty()) << "the answer waits for the game thread";
     ads.world.Frames(1);
 
-    EXPECT_EQ(ads.world.LogLinesWith("PelvarManager - PELVAR initialize adapter : FakeAdapter, desc : fake mediation "
-                                     "adapter latency : 12 statue : Ready"),
+    EXPECT_EQ(ads.world.LogLinesWith(
+                  "PelvarManager - PELVAR initialize adapter : FakeAdapter, desc : fake mediation "
+                  "adapter latency : 12 statue : Ready"),
               1);
-    EXPECT_EQ(ads.world.LogLinesWith("PelvarManager - PELVAR initialize adapter : SecondAdapter, desc : waits "
-                                     "latency : 250 statue : NotReady"),
-              1);
+    EXPECT_EQ(
+        ads.world.LogLinesWith("PelvarManager - PELVAR initialize adapter : SecondAdapter, desc : waits "
+                               "latency : 250 statue : NotReady"),
+        1);
     ASSERT_EQ(ads.sdk->banners.size(), 2u);
     const struct {
         dk::FakeAdSdk::Banner* banner;
@@ -221,7 +223,9 @@ struct ShowFailureCase {
     int failedEvents;
 };
 
-std::ostream& operator<<(std::ostream& out, const ShowFailureCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const ShowFailureCase& c) {
+    return out << c.name;
+}
 
 class InterstitialShowFailure : public ::testing::TestWithParam<ShowFailureCase> {};
 
@@ -252,11 +256,11 @@ TEST_P(InterstitialShowFailure, StillRunsTheContinuationOnceAndLoadsTheNext) {
     EXPECT_EQ(ads.sdk->PendingLoads(Format::Interstitial), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PelvarManager, InterstitialShowFailure,
-    ::testing::Values(ShowFailureCase{"ReportsFailure", ShowOutcome::Fail, 0.0f, 1},
-                      ShowFailureCase{"SaysNothing", ShowOutcome::Silence, PelvarManager::kInterstitialAnswerSeconds, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PelvarManager, InterstitialShowFailure,
+                         ::testing::Values(ShowFailureCase{"ReportsFailure", ShowOutcome::Fail, 0.0f, 1},
+                                           ShowFailureCase{"SaysNothing", ShowOutcome::Silence,
+                                                           PelvarManager::kInterstitialAnswerSeconds, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PelvarManager, AnOpenedInterstitialWaitsForItsCloseHoweverLong) {
     Ads ads;
@@ -306,7 +310,8 @@ TEST(PelvarManager, AllViewSetsTheMiddleBannerTheInterstitialAndTheTopBanner) {
     ads.Manager().AllView(false, false, false);
     EXPECT_FALSE(ads.Top()->visible);
     EXPECT_FALSE(ads.Middle()->visible);
-    EXPECT_TRUE(ads.world.engine->operations().CallOnType(*ads.world.engine, "PelvarManager", "AllView", "yes|no"));
+    EXPECT_TRUE(
+        ads.world.engine->operations().CallOnType(*ads.world.engine, "PelvarManager", "AllView", "yes|no"));
     EXPECT_FALSE(ads.Top()->visible) << "an argument that is no three flags does nothing";
 }
 
@@ -391,16 +396,21 @@ TEST(PelvarManager, LoadFailuresAreLoggedAndOnlyTheInterstitialIsTriedAgainAtThe
     Ads ads;
     ads.Init();
     std::vector<std::string> errors;
-    ads.Manager().OnInterAdLoadFailed.Subscribe([&](const dk::AdError& e) { errors.push_back("inter " + e.message); });
-    ads.Manager().OnRewardAdLoadFailed.Subscribe([&](const dk::AdError& e) { errors.push_back("reward " + e.message); });
+    ads.Manager().OnInterAdLoadFailed.Subscribe(
+        [&](const dk::AdError& e) { errors.push_back("inter " + e.message); });
+    ads.Manager().OnRewardAdLoadFailed.Subscribe(
+        [&](const dk::AdError& e) { errors.push_back("reward " + e.message); });
     ads.Answer(Format::Interstitial, LoadAnswer::Failed(kNoFill));
     ads.Answer(Format::Rewarded, LoadAnswer::Failed(kNoFill));
     ads.Top()->ReportLoadFailed(kNoFill);
     ads.world.Frames(1);
 
     EXPECT_EQ(errors, (std::vector<std::string>{"inter No fill.", "reward No fill."}));
-    EXPECT_EQ(ads.world.LogLinesWith("PelvarManager - interstitial ad failed to load an ad with error : No fill."), 1);
-    EXPECT_EQ(ads.world.LogLinesWith("PelvarManager - Rewarded ad failed to load an ad with error : No fill."), 1);
+    EXPECT_EQ(
+        ads.world.LogLinesWith("PelvarManager - interstitial ad failed to load an ad with error : No fill."),
+        1);
+    EXPECT_EQ(
+        ads.world.LogLinesWith("PelvarManager - Rewarded ad failed to load an ad with error : No fill."), 1);
     ads.world.Seconds(10.0f);
     EXPECT_EQ(ads.sdk->LoadCount(Format::Interstitial), 1) << "no retry is scheduled";
     EXPECT_EQ(ads.sdk->LoadCount(Format::Rewarded), 1);
@@ -415,7 +425,8 @@ TEST(PelvarManager, LoadFailuresAreLoggedAndOnlyTheInterstitialIsTriedAgainAtThe
 
     // No ad and no reason: the line ends after its colon.
     ads.Answer(Format::Interstitial, LoadAnswer{false, std::nullopt});
-    EXPECT_EQ(ads.world.LogLinesWith("PelvarManager - interstitial ad failed to load an ad with error : "), 2);
+    EXPECT_EQ(ads.world.LogLinesWith("PelvarManager - interstitial ad failed to load an ad with error : "),
+              2);
     EXPECT_EQ(errors.back(), "inter ");
 }
 
@@ -511,7 +522,8 @@ TEST(PelvarManager, TheHostsTrackingAnswerIsTakenAndChangesNothing) {
     Ads ads;
     ads.Init();
     for (const char* answer : {"3", "0", "", "not a number", "99999999999999999999"})
-        EXPECT_EQ(dk::RunHostCallback(*ads.world.engine, "PelvarManager", "callbackIDFA", answer), 1) << answer;
+        EXPECT_EQ(dk::RunHostCallback(*ads.world.engine, "PelvarManager", "callbackIDFA", answer), 1)
+            << answer;
     ads.world.Frames(1);
     EXPECT_EQ(ads.sdk->initializeCalls, 1);
     EXPECT_EQ(ads.sdk->banners.size(), 2u);

@@ -51,8 +51,12 @@ void AddSoundScenes(dk::Engine& engine) {
     AddSoundScene(engine, kMenuScene, kMenuMusic);
 }
 
-SceneSound& Controller(World& world) { return *world.engine->FindObjectOfType<SceneSound>(); }
-std::string ButtonPicture(World& world) { return Controller(world).button->SpritePath(); }
+SceneSound& Controller(World& world) {
+    return *world.engine->FindObjectOfType<SceneSound>();
+}
+std::string ButtonPicture(World& world) {
+    return Controller(world).button->SpritePath();
+}
 
 TEST(SoundManager, TheSameClipGoesOnAcrossLevelsAndAnotherClipReplacesIt) {
     World world;
@@ -73,7 +77,8 @@ TEST(SoundManager, TheSameClipGoesOnAcrossLevelsAndAnotherClipReplacesIt) {
     world.Load(scenes::kSceneInGameIndex);
     EXPECT_EQ(world.Audio().PlayCount("Audio/t2"), 1);
     EXPECT_FALSE(world.Audio().IsClipPlaying("Audio/t1"));
-    EXPECT_EQ(world.engine->FindObjectsOfType<SoundManager>().size(), 1u) << "one music player for the whole run";
+    EXPECT_EQ(world.engine->FindObjectsOfType<SoundManager>().size(), 1u)
+        << "one music player for the whole run";
 }
 
 TEST(SoundManager, MutingKeepsTheTuneRunningAndPlaySoundPlaysOnceOverIt) {
@@ -90,13 +95,15 @@ TEST(SoundManager, MutingKeepsTheTuneRunningAndPlaySoundPlaysOnceOverIt) {
     EXPECT_EQ(world.Audio().PlayCount(kMenuMusic), 1) << "unmuting resumes the same tune";
 
     // By name, as the console reaches it: clip and volume.
-    ASSERT_TRUE(world.engine->operations().CallOnType(*world.engine, "SoundManager", "PlaySound", "Audio/1|0.25"));
+    ASSERT_TRUE(
+        world.engine->operations().CallOnType(*world.engine, "SoundManager", "PlaySound", "Audio/1|0.25"));
     const dk::AudioPlayRecord* once = world.Audio().LastPlay();
     EXPECT_EQ(once->clipPath, "Audio/1");
     EXPECT_FLOAT_EQ(once->volume, 0.25f);
     EXPECT_FALSE(once->loop);
     EXPECT_TRUE(world.Audio().IsClipPlaying(kMenuMusic)) << "played over the music";
-    EXPECT_TRUE(world.engine->operations().CallOnType(*world.engine, "SoundManager", "PlaySound", "Audio/1|loud"));
+    EXPECT_TRUE(
+        world.engine->operations().CallOnType(*world.engine, "SoundManager", "PlaySound", "Audio/1|loud"));
     EXPECT_EQ(world.Audio().PlayCount("Audio/1"), 1) << "a volume that is no number plays nothing";
 }
 
@@ -107,7 +114,9 @@ struct SceneStartCase {
     int musicPlays;
 };
 
-std::ostream& operator<<(std::ostream& out, const SceneStartCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const SceneStartCase& c) {
+    return out << c.name;
+}
 
 class SceneStart : public ::testing::TestWithParam<SceneStartCase> {};
 
