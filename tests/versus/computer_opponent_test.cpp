@@ -46,8 +46,9 @@ TEST(ComputerOpponentRules, ShotPaceByStage) {
             ASSERT_TRUE(timer == pace.first || timer == pace.second) << stage << ": " << timer;
             first += timer == pace.first ? 1 : 0;
         }
-        if (pace.first != pace.second)
+        if (pace.first != pace.second) {
             EXPECT_NEAR(first, draws / 2, draws / 20) << "stage " << stage;
+        }
     }
 }
 

@@ -118,9 +118,11 @@ TEST(WaitingPanel, CoinFlightRainsCoinsThenLoadsTheMatch) {
     EXPECT_EQ(theirs, 1);
     // Every coin ends its flight hidden and opaque again.
     game.Seconds(0.8f);
-    for (CoinTurnning* coin : opponent->coinImg)
-        if (!coin->gameObject().ActiveSelf() && coin->myImage)
+    for (CoinTurnning* coin : opponent->coinImg) {
+        if (!coin->gameObject().ActiveSelf() && coin->myImage) {
             EXPECT_FLOAT_EQ(coin->myImage->color.a, 1.0f);
+        }
+    }
     // Twenty-one passes, then the scene change.
     ASSERT_TRUE(game.FramesUntil([&] { return game.Scene() == scenes::kSceneMultiIndex; }, 60 * 4));
 }
