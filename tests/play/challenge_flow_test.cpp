@@ -16,11 +16,6 @@ using challengetest::Level;
 void ShortLevel(hDataManager& data) {
     data.fLeftTime = 0.5f;
 }
-// ... and one that reaches its target with no goal at all, for the success result.
-void ShortWonLevel(hDataManager& data) {
-    data.fLeftTime = 0.5f;
-    data.iPurposeScore = 0;
-}
 
 // --- the level table ---------------------------------------------------------------------------------
 
@@ -51,10 +46,11 @@ TEST(ChallengeLevels, NextChallengeWalksTheLevelTableUpToTheRimSpeedCap) {
         EXPECT_EQ(data.iStageLevel, row.level);
         EXPECT_EQ(data.iPurposeScore, row.target);
         EXPECT_EQ(data.fLeftTime, row.seconds);
-        if (row.level >= 25)
+        if (row.level >= 25) {
             EXPECT_EQ(data.fRimSpeed, 0.8f); // exactly the cap, from level 25 on
-        else
+        } else {
             EXPECT_NEAR(data.fRimSpeed, row.rimSpeed, 6e-5f);
+        }
         // The run's score goes on into the next level; the goals and the continue count run on.
         EXPECT_EQ(level.Goal()->Score, 10 * (row.level - 1));
         EXPECT_EQ(data.iGoalCount, 9);

@@ -67,8 +67,9 @@ TEST(ChallengeTables, ResultTargetsAgreeWithTheLevelTable) {
         const challenge::LevelSpec* spec = challenge::LevelOf(level);
         target = spec ? spec->purposeScore : target + challenge::kLaterTargetStep;
         EXPECT_EQ(challenge::TargetOfLevel(level), target) << "level " << level;
-        if (level > 1)
+        if (level > 1) {
             EXPECT_EQ(challenge::TargetAfterLevel(level - 1), target) << "after level " << level - 1;
+        }
     }
 }
 

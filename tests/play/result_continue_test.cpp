@@ -225,8 +225,9 @@ TEST(ResultNumbers, TheTargetIsTheLevelsAfterAFailAndTheNextOnesAfterASuccess) {
         level.PlayToResult();
         const bool passed = c.score >= challenge::TargetOfLevel(c.level);
         EXPECT_EQ(level.TextOf(passed ? "SuccessTargetText" : "FailTargetText"), c.shown);
-        if (passed)
+        if (passed) {
             EXPECT_EQ(level.TextOf("SuccessLevelText"), std::to_string(c.level));
+        }
     }
 }
 
