@@ -487,7 +487,11 @@ TEST(PelvarManager, OneManagerLivesThroughSceneLoadsAndASecondOneRemovesItself) 
     dk::GameObject* extra = ads.world.engine->CreateObject("PelvarManager");
     extra->AddComponent<PelvarManager>();
     ads.world.Frames(1);
-    EXPECT_TRUE(extra->IsDestroyed());
+    // The second one destroyed itself and is gone by now (its object must not be touched again).
+    size_t managers = 0;
+    for (dk::Behaviour* b : ads.world.engine->AllBehaviours())
+        managers += dynamic_cast<PelvarManager*>(b) != nullptr ? 1 : 0;
+    EXPECT_EQ(managers, 1u);
     EXPECT_EQ(&ads.Manager(), first);
     EXPECT_FALSE(ads.Top()->destroyed) << "the second one took nothing with it";
 }
