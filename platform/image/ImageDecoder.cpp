@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -16,7 +17,12 @@
 #define STBI_NO_STDIO
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+// The decoder copies zero-byte runs from empty PNG chunks with a null destination; memcpy forbids
+// null even for zero bytes, so copies of nothing are skipped.
+static void* CopyBytes(void* to, const void* from, size_t count) { return count ? std::memcpy(to, from, count) : to; }
+#define memcpy CopyBytes
 #include <stb/stb_image.h>
+#undef memcpy
 
 namespace dk {
 
