@@ -76,12 +76,34 @@ bool JpegHuffmanTablesFit(const uint8_t* b, size_t n) {
     return true;
 }
 
+// stb_image grows its buffer for the compressed data to fit whatever length a PNG chunk claims, so
+// a small file that claims a chunk of gigabytes makes it allocate that much before it finds the
+// bytes missing. Walks the chunks up to the image end and says false when one claims more bytes
+// than the file holds; a file without the PNG signature is left to the other readers.
+bool PngChunksFit(const uint8_t* b, size_t n) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (n < sizeof kSignature || std::memcmp(b, kSignature, sizeof kSignature) != 0)
+        return true;
+    constexpr size_t kFrame = 12; // length, type and checksum around each chunk's data
+    size_t pos = sizeof kSignature;
+    while (pos + 8 <= n) {
+        const size_t length = (static_cast<size_t>(b[pos]) << 24) | (static_cast<size_t>(b[pos + 1]) << 16) |
+                              (static_cast<size_t>(b[pos + 2]) << 8) | b[pos + 3];
+        if (length > n - pos - 8)
+            return false;
+        if (std::memcmp(b + pos + 4, "IEND", 4) == 0)
+            return true;
+        pos += std::min(n - pos, kFrame + length);
+    }
+    return true; // a file cut off between chunks fails in the decoder without a large allocation
+}
+
 } // namespace
 
 bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out) {
     if (!bytes || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
-    if (!JpegHuffmanTablesFit(bytes, size))
+    if (!JpegHuffmanTablesFit(bytes, size) || !PngChunksFit(bytes, size))
         return false;
     int w = 0;
     int h = 0;
