@@ -36,6 +36,20 @@ inline std::unique_ptr<dk::Engine> MakeEngine() {
     return engine;
 }
 
+// Empties the engine's log when an input ends. The log keeps its lines; unemptied, every input that
+// writes one ends with more memory held than it started with, which makes libFuzzer run a full leak
+// scan after it, and that scan is most of the time of such an input.
+class ForgetLogAtEnd {
+public:
+    explicit ForgetLogAtEnd(dk::Engine& engine) : m_engine(engine) {}
+    ~ForgetLogAtEnd() { m_engine.log().Clear(); }
+    ForgetLogAtEnd(const ForgetLogAtEnd&) = delete;
+    ForgetLogAtEnd& operator=(const ForgetLogAtEnd&) = delete;
+
+private:
+    dk::Engine& m_engine;
+};
+
 // Stops the run with a message: libFuzzer reports it as a crash and keeps the input.
 [[noreturn]] inline void Fail(const char* what) {
     fprintf(stderr, "fuzz invariant broken: %s\n", what);

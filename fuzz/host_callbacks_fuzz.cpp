@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World& world = TheWorld();
     dk::Engine& engine = *world.engine;
     engine.MakeCurrent();
+    const fuzzsupport::ForgetLogAtEnd forget(engine);
     if (size == 0)
         return 0;
     const std::string& operation = world.operations[data[0] % world.operations.size()];

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One engine for the whole run, never destroyed: it must outlive the engine's thread-local state.
     static dk::Engine* const engine = fuzzsupport::MakeEngine().release();
     engine->MakeCurrent();
+    const fuzzsupport::ForgetLogAtEnd forget(*engine);
     hDataManager& record = *hDataManager::getInstance();
     const GameStateFields::Field* saveCount = GameStateFields::Find("iSaveCount");
     GameStateFields::SetText(record, saveCount->ref, "2");
