@@ -47,8 +47,11 @@ void BuildScreen(MainMenuParts& parts) {
     dk::GameObject* title =
         &dk::CreateImage(screen, "Title", "UI/0_main/bg_title", At({0.0f, 330.0f}, {620.0f, 240.0f}))
              ->gameObject();
-    // Korean and Japanese have titles of their own, drawn over the common one.
-    dk::CreateImage(title, "TitleLocal", "", Stretched())->gameObject().AddComponent<titleNameChange>();
+    // Korean and Japanese have titles of their own, drawn over the common one. Centred anchors: the
+    // picture's own size replaces the size, and stretched anchors would be pinned to the lower left.
+    dk::CreateImage(title, "TitleLocal", "", At({0.0f, 0.0f}, {620.0f, 240.0f}))
+        ->gameObject()
+        .AddComponent<titleNameChange>();
 
     MenuButton(screen, "SideLeftBt", "UI/0_main/bt_side_left", {-305.0f, 590.0f}, menu, "GoogleSlideAppear");
     dk::Button* coins =
@@ -65,7 +68,8 @@ void BuildScreen(MainMenuParts& parts) {
     MenuButton(screen, "ShopBt", "UI/0_main/bt_shop", {-295.0f, 475.0f}, menu, "ShopOpen", "2");
 
     dk::Button* video =
-        dk::CreateButton(screen, "RewardADBt_Main", "", At({0.0f, -590.0f}, {320.0f, 120.0f}));
+        dk::CreateButton(screen, "RewardADBt_Main", "UI/2_result/RewardAD/ad_reward_result_en",
+                         At({0.0f, -590.0f}, {320.0f, 120.0f})); // English unless the language has its own
     auto* reward = video->gameObject().AddComponent<RewardADBt_Main>();
     SetRewardPicture(video->gameObject().GetComponent<dk::Image>(),
                      hDataManager::getInstance()->iLanguageCode);
