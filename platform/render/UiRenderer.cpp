@@ -1,6 +1,8 @@
 #include "platform/render/UiRenderer.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/UiRotation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
@@ -130,8 +132,10 @@ void UiRenderer::Flush() {
     m_vertices.clear();
     for (const Pending& p : m_pending) {
         const Quad& q = p.quad;
-        m_vertices.insert(m_vertices.end(), {q.x0, q.y0, 0.0f, 0.0f, q.u0, q.v1, q.x1, q.y0, 1.0f, 0.0f, q.u1, q.v1,
-                                             q.x0, q.y1, 0.0f, 1.0f, q.u0, q.v0, q.x1, q.y1, 1.0f, 1.0f, q.u1, q.v0});
+        const glm::vec2* c = q.corners;
+        m_vertices.insert(m_vertices.end(),
+                          {c[0].x, c[0].y, 0.0f, 0.0f, q.u0, q.v1, c[1].x, c[1].y, 1.0f, 0.0f, q.u1, q.v1,
+                           c[2].x, c[2].y, 0.0f, 1.0f, q.u0, q.v0, c[3].x, c[3].y, 1.0f, 1.0f, q.u1, q.v0});
     }
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
@@ -164,6 +168,16 @@ void UiRenderer::Flush() {
     glBindVertexArray(0);
 }
 
+UiRenderer::Quad UiRenderer::MakeQuad(const UiDrawItem& item, const Rect& rect, float u0, float v0, float u1,
+                                      float v1) {
+    Quad quad{{rect.min, {rect.max.x, rect.min.y}, {rect.min.x, rect.max.y}, rect.max}, u0, v0, u1, v1};
+    const UiRotation rotation = UiRotation::Of(item.graphic->gameObject());
+    if (!rotation.None())
+        for (glm::vec2& corner : quad.corners)
+            corner = rotation.Apply(corner);
+    return quad;
+}
+
 void UiRenderer::DrawImage(const UiDrawItem& item) {
     const Image& image = *item.image;
     const GLuint texture = m_textures.Get(image.sprite, TextureCache::Use::Ui);
@@ -175,8 +189,7 @@ void UiRenderer::DrawImage(const UiDrawItem& item) {
     if (part.rect.Width() <= 0.0f || part.rect.Height() <= 0.0f)
         return;
     // Image picture coordinates have their origin at the lower-left; textures store the top row first.
-    Pending p{{part.rect.min.x, part.rect.min.y, part.rect.max.x, part.rect.max.y, part.uv.min.x,
-               1.0f - part.uv.max.y, part.uv.max.x, 1.0f - part.uv.min.y},
+    Pending p{MakeQuad(item, part.rect, part.uv.min.x, 1.0f - part.uv.max.y, part.uv.max.x, 1.0f - part.uv.min.y),
               item.color, texture ? Mode::Picture : Mode::Solid, texture};
     if (radial) {
         static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f}; // bottom, right, top, left
@@ -220,7 +233,8 @@ void UiRenderer::DrawText(const UiDrawItem& item, int language, int screenHeight
     // Whole pixels keep the glyphs crisp.
     const float x0 = std::round(rect.min.x + (rect.Width() - w) * anchor.x);
     const float top = std::round(rect.max.y - (rect.Height() - h) * anchor.y);
-    Pending p{{x0, top - h, x0 + w, top, 0.0f, 0.0f, 1.0f, 1.0f}, item.color, Mode::Coverage, entry.texture};
+    Pending p{MakeQuad(item, Rect{{x0, top - h}, {x0 + w, top}}, 0.0f, 0.0f, 1.0f, 1.0f), item.color, Mode::Coverage,
+              entry.texture};
     if (text.clipVertically) {
         p.scissor = true;
         p.scissorY = static_cast<int>(std::floor(rect.min.y));

@@ -2,6 +2,7 @@
 
 #include "platform/render/GlResources.h"
 #include "platform/render/TextCache.h"
+#include "platform/ui/Rect.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -13,7 +14,8 @@ struct UiDrawItem;
 
 // Draws the UI canvases over the 3D scene in the UI walk's order: images (picture or plain colour,
 // tinted, filled horizontally, vertically or radially, aspect kept when asked) and texts (shaped by
-// the text cache in the given language, aligned in their rectangles, best fit, vertical clipping).
+// the text cache in the given language, aligned in their rectangles, best fit, vertical clipping),
+// both turned by the rotation of their objects and ancestors about each one's pivot.
 class UiRenderer {
 public:
     UiRenderer(TextureCache& textures, TextCache& texts);
@@ -28,9 +30,14 @@ public:
 
 private:
     struct Quad {
-        float x0, y0, x1, y1; // pixels, origin bottom-left
+        // Pixels, origin bottom-left: lower-left, lower-right, upper-left, upper-right corner of the
+        // upright rectangle, turned by the element's rotation.
+        glm::vec2 corners[4];
         float u0, v0, u1, v1; // picture coordinates, v = 0 at the picture's top row
     };
+    // The quad of an upright screen rectangle with its picture coordinates, turned as the item's
+    // object and its ancestors are rotated.
+    static Quad MakeQuad(const UiDrawItem& item, const Rect& rect, float u0, float v0, float u1, float v1);
     enum class Mode { Solid = 0, Picture = 1, Coverage = 2 };
     // One quad to draw with its state. The frame's quads go to the GPU in one upload and are drawn
     // from it, since rewriting one small buffer per quad stalls software renderers on every draw.

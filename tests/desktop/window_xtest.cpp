@@ -9,13 +9,17 @@
 #include "platform/image/ImageDecoder.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "tests/desktop/sample/SampleScene.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -118,6 +122,101 @@ TEST_F(DesktopWindow, SampleSceneDrawsCourtCanvasAndEveryScript) {
         Frames(1);
         EXPECT_GT(ChangedPixels(image, without, rect), 40u);
     }
+}
+
+// The colour of a pixel (origin bottom-left).
+glm::ivec3 PixelAt(const dk::DecodedImage& image, const glm::vec2& at) {
+    const int x = std::clamp(static_cast<int>(at.x), 0, image.width - 1);
+    const int y = std::clamp(static_cast<int>(at.y), 0, image.height - 1);
+    const size_t i = (static_cast<size_t>(image.height - 1 - y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+}
+
+// Pixels of about the given colour inside a screen rectangle (origin bottom-left).
+size_t PixelsOfColour(const dk::DecodedImage& image, const glm::ivec3& colour, const dk::Rect& rect) {
+    size_t count = 0;
+    for (int y = std::max(0, static_cast<int>(rect.min.y)); y < std::min(image.height, static_cast<int>(rect.max.y)); ++y)
+        for (int x = std::max(0, static_cast<int>(rect.min.x)); x < std::min(image.width, static_cast<int>(rect.max.x)); ++x) {
+            const glm::ivec3 c = PixelAt(image, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            count += std::abs(c.x - colour.x) < 40 && std::abs(c.y - colour.y) < 40 && std::abs(c.z - colour.z) < 40;
+        }
+    return count;
+}
+
+// Rotated elements turn about their pivot, children with their parents, pictures and texts alike.
+TEST_F(DesktopWindow, RotationTurnsImagesAndTextsAboutTheirPivots) {
+    dk::Engine& engine = game->engine();
+    dk::GameObject* canvas = &dk::CreateCanvas(engine, "RotationCanvas", 500)->gameObject();
+    dk::UiRectSpec fullSpec; // a black backdrop, so that only the turned elements have colour
+    fullSpec.anchorMin = {0.0f, 0.0f};
+    fullSpec.anchorMax = {1.0f, 1.0f};
+    fullSpec.size = {0.0f, 0.0f};
+    dk::CreateImage(canvas, "RotBackdrop", "", fullSpec)->color = {0.0f, 0.0f, 0.0f, 1.0f};
+    dk::UiRectSpec barSpec;
+    barSpec.size = {400.0f, 24.0f};
+    dk::Image* bar = dk::CreateImage(canvas, "RotBar", "", barSpec);
+    bar->color = {1.0f, 0.0f, 1.0f, 1.0f};
+    dk::UiRectSpec tipSpec;
+    tipSpec.anchoredPosition = {170.0f, 0.0f};
+    tipSpec.size = {40.0f, 40.0f};
+    dk::Image* tip = dk::CreateImage(&bar->gameObject(), "RotTip", "", tipSpec);
+    tip->color = {0.0f, 1.0f, 1.0f, 1.0f};
+    // A long line of text whose pivot is its left end, low on the screen.
+    dk::UiRectSpec lineSpec;
+    lineSpec.anchoredPosition = {-200.0f, -400.0f};
+    lineSpec.size = {400.0f, 40.0f};
+    lineSpec.pivot = {0.0f, 0.5f};
+    dk::Text* line = dk::CreateText(canvas, "RotLine", "IIIIIIIIIIIIIIIIIIII", 36, lineSpec);
+    line->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    line->alignment = dk::TextAnchor::MiddleLeft;
+    Frames(2);
+
+    const glm::ivec3 magenta{255, 0, 255}, cyan{0, 255, 255}, yellow{255, 255, 0};
+    const dk::Rect barRect = bar->gameObject().GetComponent<dk::RectTransform>()->ScreenRect();
+    const dk::Rect lineRect = line->gameObject().GetComponent<dk::RectTransform>()->ScreenRect();
+    const glm::vec2 pivot = barRect.Center();
+    const float reach = barRect.Width() * 0.35f;     // well inside the bar, off the tip
+    const float tipReach = barRect.Width() * 0.425f; // the tip's centre (170 of 200)
+    const glm::vec2 lineStart{lineRect.min.x, lineRect.Center().y};
+    const float lineLength = lineRect.Width();
+    auto square = [](const glm::vec2& centre, float half) { return dk::Rect{centre - half, centre + half}; };
+
+    const dk::DecodedImage upright = Shot("rotation_upright.png");
+    EXPECT_EQ(PixelAt(upright, pivot + glm::vec2(reach, 0.0f)), magenta);
+    EXPECT_EQ(PixelAt(upright, pivot + glm::vec2(tipReach, 0.0f)), cyan);
+    EXPECT_GT(PixelsOfColour(upright, yellow, dk::Rect{lineStart - glm::vec2(0.0f, 20.0f),
+                                                       lineStart + glm::vec2(lineLength * 0.5f, 20.0f)}),
+              100u);
+
+    // A quarter turn counter-clockwise: the bar stands upright, its tip on top; the text climbs up
+    // from its left end.
+    bar->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    line->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    Frames(1);
+    const dk::DecodedImage turned = Shot("rotation_quarter.png");
+    EXPECT_EQ(PixelAt(turned, pivot + glm::vec2(0.0f, reach)), magenta);
+    EXPECT_EQ(PixelAt(turned, pivot + glm::vec2(0.0f, -reach)), magenta);
+    EXPECT_EQ(PixelAt(turned, pivot + glm::vec2(0.0f, tipReach)), cyan);
+    EXPECT_EQ(PixelsOfColour(turned, magenta, square(pivot + glm::vec2(reach, 0.0f), 4.0f)), 0u);
+    EXPECT_EQ(PixelsOfColour(turned, cyan, square(pivot + glm::vec2(tipReach, 0.0f), 4.0f)), 0u);
+    EXPECT_GT(PixelsOfColour(turned, yellow, dk::Rect{lineStart - glm::vec2(20.0f, 0.0f),
+                                                      lineStart + glm::vec2(20.0f, lineLength * 0.5f)}),
+              100u);
+    EXPECT_EQ(PixelsOfColour(turned, yellow, dk::Rect{lineStart + glm::vec2(lineLength * 0.25f, -20.0f),
+                                                      lineStart + glm::vec2(lineLength, 20.0f)}),
+              0u);
+
+    // The child turns on its own about its centre as well, on top of its parent's turn: a tip turned
+    // by 45 degrees more is a diamond, with its corners straight above and beside its centre.
+    tip->transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+    bar->transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f}); // clockwise: the tip below
+    Frames(1);
+    const dk::DecodedImage diamond = Shot("rotation_child.png");
+    const glm::vec2 tipCentre = pivot + glm::vec2(0.0f, -tipReach);
+    const float tipHalf = tip->gameObject().GetComponent<dk::RectTransform>()->ScreenRect().Width() * 0.5f;
+    EXPECT_EQ(PixelAt(diamond, tipCentre), cyan);
+    EXPECT_EQ(PixelAt(diamond, tipCentre + glm::vec2(tipHalf * 1.3f, 0.0f)), cyan); // a corner
+    EXPECT_NE(PixelAt(diamond, tipCentre + glm::vec2(tipHalf * 0.9f, tipHalf * 0.9f)), cyan); // a cut edge
 }
 
 TEST_F(DesktopWindow, MouseFingerClicksAButtonOnce) {
