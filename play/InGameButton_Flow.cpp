@@ -94,6 +94,8 @@ void InGameButton::PausePopupReTry() {
     ClickSound();
     StartRunAtLevelOne(data);
     data.iSaveScore = 0; // the run's coins are forfeited; nothing is saved
+    // Left from the middle of play: the clock must not run on through the new level's opening.
+    data.bTimeCountStart = false;
     SetShown(pausePanel, false);
     SetShown(pausePopup, false);
     SetShown(RealExitPopup, false);

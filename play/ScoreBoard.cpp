@@ -45,18 +45,22 @@ void ScoreBoard::EveryFrame() {
     SetAlpha(CenterImage2(), 1.0f - CenterInfo_Alpha);
     if (CenterInfo_Alpha > 0.0f)
         return;
-    bChangeImage = false;
-    SetAlpha(CenterImage(), 1.0f);
-    SetAlpha(CenterImage2(), 0.0f);
     dk::Image* center = CenterImage();
     dk::Image* incoming = CenterImage2();
     if (center && incoming)
         center->sprite = incoming->sprite;
+    EndFade();
+    if (!bIsFinish)
+        StartSequence("ImageReturn", ImageReturn());
+}
+
+void ScoreBoard::EndFade() {
+    bChangeImage = false;
+    SetAlpha(CenterImage(), 1.0f);
+    SetAlpha(CenterImage2(), 0.0f);
     if (CenterInfo2)
         CenterInfo2->SetActive(false);
     CenterInfo_Alpha = 1.0f;
-    if (!bIsFinish)
-        StartSequence("ImageReturn", ImageReturn());
 }
 
 void ScoreBoard::ChangeCenterImage() {
@@ -122,6 +126,9 @@ void ScoreBoard::ShowTimeOver() {
         StopImageReturn();
     bIsFinish = true;
     bIsGoal = true;
+    // A fade still running would put its incoming picture over the time-over one when it ends.
+    if (bChangeImage)
+        EndFade();
     if (dk::Image* center = CenterImage())
         center->sprite = scoreboard_over;
 }

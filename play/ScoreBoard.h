@@ -71,4 +71,6 @@ public:
 
 private:
     dk::Sequence ImageReturn();
+    // CenterInfo opaque, CenterInfo2 hidden and clear, ready for the next fade.
+    void EndFade();
 };

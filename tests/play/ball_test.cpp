@@ -2,9 +2,12 @@
 
 #include "tests/play/PlayFixture.h"
 
+#include "play/MainTexture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -387,6 +390,59 @@ TEST(Ball, RimTouchClearsTheCleanShotAndBackSpinAndRingsTheRim) {
             EXPECT_EQ(court.Audio().PlayCount("Audio/20"), 0);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// --- the stage look --------------------------------------------------------------------------------
+
+TEST(Ball, EachStageDressesTheBallsInItsPictureAndAnyOtherKindLeavesThem) {
+    auto ballPicture = [](int stageKind) {
+        Court court([stageKind](hDataManager& data) {
+            playtest::LevelOne(data);
+            data.iStageKind = stageKind;
+        });
+        return MainTexture(*court.Object("Ball_1"));
+    };
+    const std::string asBuilt = ballPicture(0);
+    EXPECT_EQ(asBuilt.rfind("170923/ball", 0), std::string::npos) << "kind 0 keeps the scene's look";
+    for (int kind = 1; kind <= 6; ++kind)
+        EXPECT_EQ(ballPicture(kind), "170923/ball" + std::to_string(kind)) << "stage " << kind;
+    EXPECT_EQ(ballPicture(7), asBuilt);
+    EXPECT_EQ(ballPicture(-1), asBuilt);
+}
+
+// --- the throw sound and the back spin ---------------------------------------------------------------
+
+TEST(Ball, AThrowSoundsOnceAtFullVolumeAndSpinsTheBallBackUntilItLands) {
+    Court court;
+    BallScript* ball = court.Ball(4);
+    auto* contacts = ball->gameObject().AddComponent<playtest::ContactLog>();
+    court.Audio().ClearRecords();
+    court.Play(Flick{court.ScreenOfBall(4), {360.0f, 250.0f}, 3}); // short: straight onto the floor
+    ASSERT_TRUE(ball->IsThrowing());
+    std::vector<float> throwVolumes;
+    for (const dk::AudioPlayRecord& play : court.Audio().Plays())
+        if (play.clipPath == "Audio/20")
+            throwVolumes.push_back(play.volume);
+    EXPECT_EQ(throwVolumes, std::vector<float>{1.0f});
+
+    // 500 degrees a second backwards (towards the player) about the world x axis: 50 degrees in 0.1 s.
+    const glm::quat before = ball->transform().Rotation();
+    court.Frames(6);
+    ASSERT_TRUE(contacts->tags.empty()) << "still in the air";
+    const glm::quat turn = ball->transform().Rotation() * glm::inverse(before);
+    EXPECT_NEAR(glm::degrees(glm::angle(turn)), 50.0f, 0.5f);
+    EXPECT_NEAR(glm::axis(turn).x, -1.0f, 1e-3f);
+
+    for (int i = 0; i < 240 && contacts->tags.empty(); ++i)
+        court.Frames(1);
+    ASSERT_FALSE(contacts->tags.empty());
+    ASSERT_EQ(contacts->tags.front(), "Land");
+    EXPECT_FALSE(ball->IsBackSpin());
+    EXPECT_FALSE(ball->IsThrowing());
 }
 
 } // namespace

@@ -526,6 +526,13 @@ TEST(ChallengeLeave, RetryFromThePauseForfeitsTheCoinsAndSavesNothing) {
     EXPECT_FALSE(level.Shown("RealRetryPopup"));
     ASSERT_TRUE(level.FramesUntilSceneLoad(30));
     EXPECT_EQ(level.Scene(), challengetest::kInGame);
+    // The restarted level opens like any other: its clock waits for the pad.
+    level.Seconds(1.5f);
+    EXPECT_FALSE(data.bTimeCountStart);
+    EXPECT_EQ(data.fLeftTime, 40.0f);
+    level.WaitForClock();
+    level.Seconds(1.0f);
+    EXPECT_LT(data.fLeftTime, 40.0f);
 }
 
 TEST(ChallengeLeave, OutOfRangeStageOrBonusCreditsNothing) {

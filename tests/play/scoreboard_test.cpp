@@ -69,6 +69,14 @@ const Sequence kSequences[] = {
     {"TimeOverStaysForGood",
      {Event(0.0f, K::TwoPoints), Event(0.5f, K::TimeOver), Look(0.5f, kOver, true, true),
       Look(3.0f, kOver, true, true)}},
+    // The clock can run out while a fade is still running: its incoming picture must not replace the
+    // time-over picture when it would have ended.
+    {"TimeOverDuringAGoalFadeStays",
+     {Event(0.0f, K::TwoPoints), Event(0.1f, K::TimeOver), Look(0.1f, kOver, true, true),
+      Look(0.5f, kOver, true, true), Look(3.0f, kOver, true, true)}},
+    {"TimeOverDuringTheReturnFadeStays",
+     {Event(0.0f, K::TwoPoints), Event(0.85f, K::TimeOver), Look(1.2f, kOver, true, true),
+      Look(3.0f, kOver, true, true)}},
     {"GoalAfterTheReturnStartsAgain",
      {Event(0.0f, K::TwoPoints), Event(1.5f, K::ThreePoints), Look(1.8f, k3Point, true, false),
       Look(2.6f, kTarget, false, true)}},
