@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kit/ServiceKit.h"
 #include "platform/ui/Image.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 
@@ -38,8 +39,8 @@ void StageSelectManager::EveryDayOkBt() {
     const int day = data.iEveryDay;
     if (day >= 1 && day <= menu_table::kDaysInCycle) {
         const menu_table::DailyReward& reward = menu_table::kDailyRewards[static_cast<size_t>(day - 1)];
-        data.iCoin += reward.coins;
-        data.iDiamond += reward.diamonds;
+        AddSaturating(data.iCoin, reward.coins);
+        AddSaturating(data.iDiamond, reward.diamonds);
     }
     // After day 7 the cycle restarts at day 1; so does a day outside the cycle (a damaged save),
     // which would otherwise never reach a rewarded day again.
@@ -64,7 +65,7 @@ void StageSelectManager::RewardButton() {
 void StageSelectManager::RewardGiftBt() {
     hDataManager& data = Data();
     if (data.iUUIDRewardDiaNum > 0)
-        data.iDiamond += data.iUUIDRewardDiaNum;
+        AddSaturating(data.iDiamond, data.iUUIDRewardDiaNum); // the service's answer may be any number
     data.iUUIDRewardDiaNum = 0;
     if (auto* popup = engine().FindObjectOfType<RewardGiftpanel>())
         popup->gameObject().SetActive(false);

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/InappManager.h"
 #include "platform/ui/Image.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 
 using menu_ui::IsShown;
@@ -153,7 +154,7 @@ void StageSelectManager::BuyCoin(int pack) {
         return;
     }
     data.iDiamond -= coins.diamonds;
-    data.iCoin += coins.coins;
+    AddSaturating(data.iCoin, coins.coins);
     data.SaveData();
 }
 

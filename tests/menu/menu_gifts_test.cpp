@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <gmock/gmock.h>
+#include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -434,6 +436,61 @@ TEST(MenuRewardCode, ThePlayersCodeIsTheLastGroupOfTheDeviceIdentifier) {
         ASSERT_TRUE(menu.Click("SideRightBt"));
         menu.Frames(2);
         EXPECT_EQ(menu.TextOf("RewardText"), c.shown);
+    }
+}
+
+// --- credits near the top of a balance -----------------------------------------------------------
+
+// A balance from a save file, or an amount from the reward service, may be as large as its type
+// allows: a credit stops at the largest balance instead of wrapping round to a negative one.
+TEST(MenuCredits, ACreditStopsAtTheLargestBalanceInsteadOfWrapping) {
+    static constexpr int32_t kMaxDiamonds = std::numeric_limits<int32_t>::max();
+    static constexpr int64_t kMaxCoins = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* name;
+        int day;          // the daily reward waiting
+        int64_t coins;    // balances before
+        int32_t diamonds;
+        std::function<void(Menu&)> credit;
+        int64_t coinsAfter;
+        int32_t diamondsAfter;
+    };
+    auto claimDaily = [](Menu& menu) { ASSERT_TRUE(menu.Click("EveryDayOkBt")); };
+    const Case cases[] = {
+        {"daily coins", 1, kMaxCoins - 100, 5, claimDaily, kMaxCoins, 5},
+        {"daily diamonds", 3, 1000, kMaxDiamonds - 50, claimDaily, 1000, kMaxDiamonds},
+        {"reward code", 1, 1000, 100,
+         [](Menu& menu) {
+             menu.Controller().RewardButton();
+             menu.kit->AnswerRewardCode("2147483647");
+             menu.Frames(1);
+             ASSERT_EQ(menu.Data().iUUIDRewardDiaNum, std::numeric_limits<int32_t>::max());
+             menu.Seconds(1.5f); // the gift animation, then the popup
+             ASSERT_TRUE(menu.Click("RewardGiftBt"));
+         },
+         1000, kMaxDiamonds},
+        {"coin pack", 1, kMaxCoins - 1, 5000,
+         [](Menu& menu) {
+             ASSERT_TRUE(menu.Click("CoinBox"));
+             ASSERT_TRUE(menu.Click("BuyCoin_6"));
+         },
+         kMaxCoins, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuOptions options = DailyDue(c.day);
+        const auto daily = options.setUp;
+        options.setUp = [&](hDataManager& d) {
+            daily(d);
+            d.iCoin = d.iMaxCoin = c.coins;
+            d.iDiamond = c.diamonds;
+        };
+        Menu menu(options);
+        c.credit(menu);
+        EXPECT_EQ(menu.Data().iCoin, c.coinsAfter);
+        EXPECT_EQ(menu.Data().iDiamond, c.diamondsAfter);
+        EXPECT_THAT(menu.SaveFile(), HasSubstr("<Diamond>" + std::to_string(c.diamondsAfter) + "</Diamond>"));
+        EXPECT_THAT(menu.SaveFile(), HasSubstr("<Coin>" + std::to_string(c.coinsAfter) + "</Coin>"));
     }
 }
 
