@@ -107,12 +107,14 @@ void BuildOptionSlide(MainMenuParts& parts) {
                                 ->gameObject();
 }
 
-// A question with a yes and a no button.
+// A question with a yes and a no button. The scene's own text is the English one, which stays for a
+// language index outside the table.
 template <class Question>
-dk::GameObject* BuildQuestion(MainMenuParts& parts, const std::string& name, const std::string& yes,
-                              const std::string& no) {
+dk::GameObject* BuildQuestion(MainMenuParts& parts, const std::string& name, const lang::Message& message,
+                              const std::string& yes, const std::string& no) {
     const Popup popup = MakePopup(parts.popups, name, "UI/etc/popup_bg");
-    dk::Text* text = Label(popup.card, name + "Text", "", 30, At({0.0f, 40.0f}, {520.0f, 200.0f}));
+    dk::Text* text =
+        Label(popup.card, name + "Text", std::string(message[0]), 30, At({0.0f, 40.0f}, {520.0f, 200.0f}));
     text->fontStyle = dk::Text::FontStyle::Normal;
     text->gameObject().AddComponent<Question>();
     MenuButton(popup.card, name + "YesBt", "UI/etc/bt_yes", {-130.0f, -140.0f}, parts.menu, yes);
@@ -126,8 +128,9 @@ void BuildMainMenuShell(MainMenuParts& parts) {
     BuildGoogleSlide(parts);
     BuildOptionSlide(parts);
     parts.menu->_ReviewPanel =
-        BuildQuestion<ReviewText>(parts, "ReviewPanel", "ReviewPopupOk", "ReviewPopupNo");
-    parts.menu->_QuitPopupPanel = BuildQuestion<QuitText>(parts, "QuitPopupPanel", "AppQuit", "QuitPopupNo");
+        BuildQuestion<ReviewText>(parts, "ReviewPanel", lang::kReviewText, "ReviewPopupOk", "ReviewPopupNo");
+    parts.menu->_QuitPopupPanel =
+        BuildQuestion<QuitText>(parts, "QuitPopupPanel", lang::kQuitText, "AppQuit", "QuitPopupNo");
 }
 
 } // namespace scenes

@@ -10,6 +10,7 @@
 #include "text/UpgradeText.h"
 
 #include <string>
+#include <string_view>
 
 namespace scenes {
 
@@ -53,13 +54,16 @@ void BuildCoinTab(MainMenuParts& parts, dk::GameObject* tab) {
     }
 }
 
-// One upgrade row: the level icon, the caption and the buy button with its price picture.
+// One upgrade row: the level icon, the caption (English in the scene, for a language outside the table)
+// and the buy button with its price picture.
 template <class Icon>
 dk::GameObject* BuildUpgradeRow(MainMenuParts& parts, dk::GameObject* tab, const std::string& name, float y,
-                                const std::string& buy, dk::Image* StageSelectManager::*priceImage) {
+                                std::string_view english, const std::string& buy,
+                                dk::Image* StageSelectManager::*priceImage) {
     dk::Image* icon = dk::CreateImage(tab, name + "LvIcon", "", At({-200.0f, y}, {160.0f, 160.0f}));
     icon->gameObject().AddComponent<Icon>();
-    dk::Text* caption = Label(tab, name + "UpText", "", 28, At({80.0f, y + 45.0f}, {360.0f, 60.0f}));
+    dk::Text* caption =
+        Label(tab, name + "UpText", std::string(english), 28, At({80.0f, y + 45.0f}, {360.0f, 60.0f}));
     caption->fontStyle = dk::Text::FontStyle::Normal;
     // The buy button is its price picture.
     dk::Button* button = MenuButton(tab, buy, "UI/3_shop/price1000", {80.0f, y - 40.0f}, parts.menu, buy);
@@ -69,12 +73,12 @@ dk::GameObject* BuildUpgradeRow(MainMenuParts& parts, dk::GameObject* tab, const
 
 void BuildUpgradeTab(MainMenuParts& parts, dk::GameObject* tab) {
     auto* captions = tab->AddComponent<UpgradeText>();
-    captions->_ballUpText = BuildUpgradeRow<BallsLvIcon>(parts, tab, "Balls", kRowY[0], "BuyUpBalls",
-                                                         &StageSelectManager::BallsPrice);
-    captions->_sizeUpText = BuildUpgradeRow<SizeUpLvIcon>(parts, tab, "Sizeup", kRowY[1], "BuyUpSize",
-                                                          &StageSelectManager::SizeupPrice);
-    captions->_bonusText = BuildUpgradeRow<BonusLvIcon>(parts, tab, "Bonus", kRowY[2], "BuyUpBonus",
-                                                        &StageSelectManager::BonusPrice);
+    captions->_ballUpText = BuildUpgradeRow<BallsLvIcon>(parts, tab, "Balls", kRowY[0], lang::kBallUpText[0],
+                                                         "BuyUpBalls", &StageSelectManager::BallsPrice);
+    captions->_sizeUpText = BuildUpgradeRow<SizeUpLvIcon>(
+        parts, tab, "Sizeup", kRowY[1], lang::kSizeUpText[0], "BuyUpSize", &StageSelectManager::SizeupPrice);
+    captions->_bonusText = BuildUpgradeRow<BonusLvIcon>(parts, tab, "Bonus", kRowY[2], lang::kBonusText[0],
+                                                        "BuyUpBonus", &StageSelectManager::BonusPrice);
 }
 
 void LoadPriceSprites(dk::Resources& resources, StageSelectManager& menu) {
@@ -140,7 +144,8 @@ void BuildShop(MainMenuParts& parts) {
 void BuildGoShopPopup(MainMenuParts& parts) {
     const Popup popup = MakePopup(parts.popups, "GoShopPanel", "UI/etc/popup_bg");
     parts.menu->_GoShopPanel = popup.panel;
-    dk::Text* text = Label(popup.card, "GoShopText", "", 30, At({0.0f, 40.0f}, {520.0f, 200.0f}));
+    dk::Text* text = Label(popup.card, "GoShopText", std::string(lang::kLackGoldText[0]), 30,
+                           At({0.0f, 40.0f}, {520.0f, 200.0f}));
     text->fontStyle = dk::Text::FontStyle::Normal;
     text->gameObject().AddComponent<LackGoldText>();
     MenuButton(popup.card, "GoShopYesBt", "UI/etc/bt_yes", {-130.0f, -140.0f}, parts.menu, "ShopOpen", "1");

@@ -4,6 +4,7 @@
 #include "menu/SideSlide.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/menu/MenuFixture.h"
+#include "text/Messages.h"
 
 #include <gmock/gmock.h>
 
@@ -382,6 +383,40 @@ TEST(MenuShell, WinRateAndSignInShowTheState) {
     EXPECT_TRUE(menu.Shown("GooSignOutImg"));
     EXPECT_EQ(menu.Object("GooSignBt")->GetComponent<dk::Button>()->targetGraphic,
               menu.Object("GooSignOutImg")->GetComponent<dk::Graphic>());
+}
+
+// The menu's questions, captions and video button in a language outside the table keep what the scene
+// gives them, which is English; a language of the table still writes its own.
+TEST(MenuShell, ALanguageOutsideTheTableLeavesTheScenesEnglishInPlace) {
+    struct Shown {
+        const char* text;
+        std::string english;
+        std::string spanish;
+    };
+    const std::vector<Shown> texts = {
+        {"QuitPopupPanelText", "Are you sure you want to close the game?", std::string(lang::kQuitText[4])},
+        {"ReviewPanelText", "Are you enjoying so far?\nWe ask for your valuable evaluation. ",
+         std::string(lang::kReviewText[4])},
+        {"GoShopText", "Not enough Coin.\nWould you like to go and purchase Coin?",
+         std::string(lang::kLackGoldText[4])},
+        {"BallsUpText", "Increases number of balls", std::string(lang::kBallUpText[4])},
+        {"SizeupUpText", "Increases rim size", std::string(lang::kSizeUpText[4])},
+        {"BonusUpText", "Increases rewards", std::string(lang::kBonusText[4])},
+    };
+    for (int language : {16, -1, 4}) {
+        SCOPED_TRACE(language);
+        MenuOptions options;
+        options.setUp = [=](hDataManager& d) { d.iLanguageCode = language; };
+        Menu menu(options);
+        ASSERT_TRUE(menu.Click("ShopBt")); // the upgrade tab
+        for (const char* panel : {"QuitPopupPanel", "ReviewPanel", "GoShopPanel"})
+            menu.Object(panel)->SetActive(true);
+        menu.Frames(1);
+        for (const Shown& t : texts)
+            EXPECT_EQ(menu.TextOf(t.text), language == 4 ? t.spanish : t.english) << t.text;
+        EXPECT_EQ(menu.PictureOf("RewardADBt_Main"),
+                  std::string("UI/2_result/RewardAD/ad_reward_result_") + (language == 4 ? "es" : "en"));
+    }
 }
 
 } // namespace
