@@ -355,9 +355,12 @@ void BuildSceneMulti(dk::Engine& engine) {
     engine.CreateObject("BallsManager")->AddComponent<BallsManager>();
 
     BuildCameraRig(engine, stageKind);
-    court::BuildCourt(engine, stageKind);
+    // The court and the rack move back with the camera, or the middle of the rack would lie beyond
+    // the reach of a finger's pick-up ray.
+    ShiftZ(court::BuildCourt(engine, stageKind), kCourtShiftZ);
     BuildPlayerHoop(engine);
-    court::BuildRack(engine);
+    for (dk::GameObject* ball : court::BuildRack(engine))
+        ShiftZ(ball, kCourtShiftZ);
     dk::GameObject* oppStage = BuildOppStage(engine, stageKind);
     BuildPad(engine, oppStage);
 

@@ -1,10 +1,11 @@
 #include "app/autoplay/Autoplay.h"
 
-#include "app/autoplay/ChallengeSession.h"
+#include "app/autoplay/BotSession.h"
 #include "app/autoplay/ScratchFolder.h"
 #include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -14,78 +15,132 @@ namespace app {
 
 namespace {
 
-constexpr double kGameSecondsPerRun = 60.0 * 60.0; // a run that lasts an hour of game time is stuck
+// A run or a match that lasts an hour of game time is stuck (a match with the challenge runs that
+// earn its stake included).
+constexpr double kGameSecondsPerRound = 60.0 * 60.0;
 
-// Versus matches need the versus court, which this build does not have yet.
-bool Available(const DesktopOptions& options, std::ostream& err) {
-    if (options.autoplay == "challenge")
-        return true;
-    err << "error: --autoplay " << options.autoplay << " is not available in this build\n";
-    return false;
+std::string GameSeconds(const dk::Engine& engine) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", engine.time().unscaledTime);
+    return seconds;
 }
 
-void PrintLevel(std::ostream& out, const autoplay::LevelReport& r) {
-    out << "run=" << r.run << " level=" << r.level << " score=" << r.score << " target=" << r.target
-        << " goals=" << r.goals << " coins=" << r.coins << " result=" << (r.passed ? "passed" : "failed")
-        << '\n';
+const char* ResultName(autoplay::MatchResult result) {
+    switch (result) {
+    case autoplay::MatchResult::Win:
+        return "win";
+    case autoplay::MatchResult::Lose:
+        return "lose";
+    case autoplay::MatchResult::Draw:
+        break;
+    }
+    return "draw";
 }
 
-int PlayChallenge(const DesktopOptions& options, autoplay::ChallengeSession& session, std::ostream& out,
-                  std::ostream& err) {
+// Runs frames until the bot has finished `rounds` runs or matches; after every frame `report` prints
+// what the bot has to say. 0 when all were played, 1 when the bot or the game could not go on.
+template <class BotType>
+int PlayRounds(autoplay::BotSession<BotType>& session, int rounds, const char* round,
+               const std::function<int()>& finished, const std::function<void()>& report, std::ostream& out,
+               std::ostream& err) {
     if (!session.HasMainMenu()) {
         err << "error: the game has no main menu\n";
         return 1;
     }
-    dk::Engine* engine = &session.engine();
-    autoplay::ChallengeBot& bot = session.bot();
-    int bestLevel = 0;
-    int levelsPassed = 0;
-    long long goals = 0;
-    double runStart = 0.0;
-    int runsSeen = 0;
-    while (bot.RunsFinished() < options.autoplayRuns) {
+    const dk::Engine& engine = session.engine();
+    double roundStart = 0.0;
+    int roundsSeen = 0;
+    while (finished() < rounds) {
         if (!session.Frame()) {
             out << "window=closed\n";
             break;
         }
-        for (const autoplay::LevelReport& report : bot.TakeReports()) {
-            PrintLevel(out, report);
-            bestLevel = std::max(bestLevel, report.level);
-            levelsPassed += report.passed ? 1 : 0;
-            if (!report.passed)
-                goals += report.goals;
+        report();
+        if (finished() != roundsSeen) {
+            roundsSeen = finished();
+            roundStart = engine.time().unscaledTime;
         }
-        if (bot.RunsFinished() != runsSeen) {
-            runsSeen = bot.RunsFinished();
-            runStart = engine->time().unscaledTime;
-        }
-        if (!bot.Stuck().empty()) {
-            err << "error: autoplay stopped: " << bot.Stuck() << '\n';
+        if (!session.bot().Stuck().empty()) {
+            err << "error: autoplay stopped: " << session.bot().Stuck() << '\n';
             return 1;
         }
-        if (engine->time().unscaledTime - runStart > kGameSecondsPerRun) {
-            err << "error: autoplay stopped: run " << runsSeen + 1 << " went on for an hour of game time\n";
+        if (engine.time().unscaledTime - roundStart > kGameSecondsPerRound) {
+            err << "error: autoplay stopped: " << round << ' ' << roundsSeen + 1
+                << " went on for an hour of game time\n";
             return 1;
         }
-        if (engine->app().QuitRequested()) {
+        if (session.engine().app().QuitRequested()) {
             err << "error: autoplay stopped: the game quit\n";
             return 1;
         }
     }
-    const hDataManager& data = *hDataManager::getInstance();
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", engine->time().unscaledTime);
+    return 0;
+}
+
+int PlayChallenge(const DesktopOptions& options, autoplay::ChallengeSession& session, std::ostream& out,
+                  std::ostream& err) {
+    autoplay::ChallengeBot& bot = session.bot();
+    int bestLevel = 0;
+    int levelsPassed = 0;
+    long long goals = 0;
+    const int status = PlayRounds(
+        session, options.autoplayRuns, "run", [&] { return bot.RunsFinished(); },
+        [&] {
+            for (const autoplay::LevelReport& r : bot.TakeReports()) {
+                out << "run=" << r.run << " level=" << r.level << " score=" << r.score << " target=" << r.target
+                    << " goals=" << r.goals << " coins=" << r.coins
+                    << " result=" << (r.passed ? "passed" : "failed") << '\n';
+                bestLevel = std::max(bestLevel, r.level);
+                levelsPassed += r.passed ? 1 : 0;
+                if (!r.passed)
+                    goals += r.goals;
+            }
+        },
+        out, err);
+    if (status != 0)
+        return status;
     out << "summary runs=" << bot.RunsFinished() << " levels_passed=" << levelsPassed
         << " best_level=" << bestLevel << " goals=" << goals << " throws=" << bot.Throws()
-        << " coin_balance=" << data.iCoin << " game_seconds=" << seconds << '\n';
+        << " coin_balance=" << hDataManager::getInstance()->iCoin << " game_seconds=" << GameSeconds(session.engine())
+        << '\n';
+    return 0;
+}
+
+int PlayVersus(const DesktopOptions& options, autoplay::VersusSession& session, std::ostream& out,
+               std::ostream& err) {
+    autoplay::VersusBot& bot = session.bot();
+    int outcomes[3] = {0, 0, 0}; // by MatchResult
+    long long goals = 0;
+    const int status = PlayRounds(
+        session, options.autoplayRuns, "match", [&] { return bot.MatchesFinished(); },
+        [&] {
+            for (const autoplay::EarningReport& r : bot.TakeEarningReports())
+                out << "earn=" << r.run << " goals=" << r.goals << " coins=" << r.coins
+                    << " coin_balance=" << r.coinBalance << '\n';
+            for (const autoplay::MatchReport& r : bot.TakeMatchReports()) {
+                out << "match=" << r.match << " score=" << r.score << " opp_score=" << r.oppScore
+                    << " result=" << ResultName(r.result) << " goals=" << r.goals << " stake=" << r.stake
+                    << " coins=" << r.coins << " coin_balance=" << r.coinBalance << '\n';
+                ++outcomes[static_cast<int>(r.result)];
+                goals += r.goals;
+            }
+        },
+        out, err);
+    if (status != 0)
+        return status;
+    out << "summary matches=" << bot.MatchesFinished()
+        << " wins=" << outcomes[static_cast<int>(autoplay::MatchResult::Win)]
+        << " draws=" << outcomes[static_cast<int>(autoplay::MatchResult::Draw)]
+        << " losses=" << outcomes[static_cast<int>(autoplay::MatchResult::Lose)] << " goals=" << goals
+        << " throws=" << bot.Throws() << " earning_runs=" << bot.EarningRuns()
+        << " coin_balance=" << hDataManager::getInstance()->iCoin << " game_seconds=" << GameSeconds(session.engine())
+        << '\n';
     return 0;
 }
 
 } // namespace
 
 int RunAutoplay(const DesktopOptions& options, std::ostream& out, std::ostream& err) {
-    if (!Available(options, err))
-        return 1;
     GameOptions game = options.ToGameOptions();
     autoplay::ScratchFolder scratch;
     if (!options.dataDirGiven || !options.cacheDirGiven) {
@@ -98,14 +153,21 @@ int RunAutoplay(const DesktopOptions& options, std::ostream& out, std::ostream& 
         if (!options.cacheDirGiven)
             game.cacheDir = scratch.Path() + "/cache";
     }
+    if (options.autoplay == "versus") {
+        autoplay::VersusSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
+        return PlayVersus(options, session, out, err);
+    }
     autoplay::ChallengeSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
     return PlayChallenge(options, session, out, err);
 }
 
 int RunAutoplay(const DesktopOptions& options, dk::Engine& engine, const std::function<bool(float)>& frame,
                 std::ostream& out, std::ostream& err) {
-    if (!Available(options, err))
-        return 1;
+    if (options.autoplay == "versus") {
+        autoplay::VersusSession session(engine, frame, options.autoplayStage, options.seed,
+                                        options.FrameSeconds());
+        return PlayVersus(options, session, out, err);
+    }
     autoplay::ChallengeSession session(engine, frame, options.autoplayStage, options.seed,
                                        options.FrameSeconds());
     return PlayChallenge(options, session, out, err);

@@ -1,26 +1,26 @@
 #include "app/autoplay/ChallengeBot.h"
 
 #include "platform/engine/Engine.h"
+#include "play/BallScript.h"
 #include "play/ChallengeTables.h"
 #include "play/GoalInCheck.h"
 #include "play/InGameButton.h"
+#include "play/RimScript.h"
+#include "services/SCENENUM.h"
 #include "state/hDataManager.h"
 
 #include <string>
 
 namespace autoplay {
 
-namespace {
-constexpr int kSettleFrames = 12;            // a fifth of a second for a screen to come up
-constexpr int kMenuPatienceFrames = 60 * 30; // half a minute in the menu with nothing to tap
-// The menu's own popups that stand between the player and the stages: the daily reward, the gifts,
-// the request for a review (declined) and the quit question (stay).
-constexpr const char* kMenuPopupButtons[] = {"EveryDayOkBt", "GiftOkBt", "RewardGiftBt", "ReviewPanelNoBt",
-                                             "QuitPopupPanelNoBt"};
-} // namespace
-
 ChallengeBot::ChallengeBot(int stage, uint32_t seed, AimError error)
-    : m_stage(stage), m_shooter(seed, error) {}
+    : Bot(seed, error, BallScript::kDragZ), m_stage(stage) {}
+
+bool ChallengeBot::InSteadyPlay(dk::Engine& engine) const {
+    const RimScript* rim = engine.FindObjectOfType<RimScript>();
+    const hDataManager* data = hDataManager::getInstance();
+    return rim && rim->MoveStarted() && data && data->bTimeCountStart && !data->bIsPopup;
+}
 
 std::vector<LevelReport> ChallengeBot::TakeReports() {
     std::vector<LevelReport> taken;
@@ -28,64 +28,48 @@ std::vector<LevelReport> ChallengeBot::TakeReports() {
     return taken;
 }
 
-void ChallengeBot::BeforeFrame(dk::Engine& engine) {
-    if (engine.SceneLoadCount() != m_sceneLoadsSeen) {
-        m_sceneLoadsSeen = engine.SceneLoadCount();
-        m_reported = false;
-        m_settleFrames = kSettleFrames;
-        m_shooter.NewLevel();
-    }
-    if (m_settleFrames > 0)
-        --m_settleFrames;
-    else if (m_stuck.empty() && !m_finger.Busy()) {
-        if (engine.ActiveScene() == challenge::kMainMenuScene)
-            InMenu(engine);
-        else if (engine.ActiveScene() == challenge::kInGameScene)
-            InGame(engine);
-    }
-    m_finger.Feed(engine.input());
+void ChallengeBot::SceneLoaded(dk::Engine& engine) {
+    (void)engine;
+    m_reported = false;
 }
 
-bool ChallengeBot::TapIfThere(dk::Engine& engine, const char* name) {
-    glm::vec2 centre;
-    if (!TappableButton(engine, name, centre))
-        return false;
-    m_finger.Tap(centre);
-    m_settleFrames = kSettleFrames;
-    return true;
+void ChallengeBot::Act(dk::Engine& engine) {
+    if (engine.ActiveScene() == Scene_MainMenu)
+        InMenu(engine);
+    else if (engine.ActiveScene() == Scene_InGame)
+        InGame(engine);
 }
 
 void ChallengeBot::InMenu(dk::Engine& engine) {
-    if (m_inRun) { // back from a run
+    if (m_inRun) { // back from a run; the next one starts with the next look
         m_inRun = false;
         ++m_runsFinished;
+        return;
     }
     const std::string stageButton = "Stage_" + std::to_string(m_stage);
     if (TapIfThere(engine, "StartBt")) {
         m_inRun = true;
         m_unlockTried = false;
-        m_idleFrames = 0;
+        Busy();
         return;
     }
     if (engine.Find("UnlockBt")) {
         if (m_unlockTried) {
-            m_stuck =
-                "stage " + std::to_string(m_stage) + " is locked and there are not enough coins to open it";
+            Stop("stage " + std::to_string(m_stage) + " is locked and there are not enough coins to open it");
             return;
         }
         m_unlockTried = TapIfThere(engine, "UnlockBt");
         return;
     }
-    for (const char* popupButton : kMenuPopupButtons)
-        if (TapIfThere(engine, popupButton))
-            return;
+    if (CloseMenuPopup(engine))
+        return;
     if (TapIfThere(engine, stageButton.c_str()) || TapIfThere(engine, "ChallengeWindowSwapBt")) {
-        m_idleFrames = 0;
+        Busy();
         return;
     }
-    if (++m_idleFrames > kMenuPatienceFrames)
-        m_stuck = "the main menu shows nothing the bot knows to tap (" + stageButton + ": " +
-                  WhyNotTappable(engine, stageButton.c_str()) + ")";
+    if (IdleTooLong())
+        Stop("the main menu shows nothing the bot knows to tap (" + stageButton + ": " +
+             WhyNotTappable(engine, stageButton.c_str()) + ")");
 }
 
 void ChallengeBot::InGame(dk::Engine& engine) {

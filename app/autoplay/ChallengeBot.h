@@ -1,10 +1,8 @@
 #pragma once
 
-#include "app/autoplay/Finger.h"
-#include "app/autoplay/Shooter.h"
+#include "app/autoplay/Bot.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace dk {
@@ -26,40 +24,34 @@ struct LevelReport {
 
 // Plays whole challenge runs of one stage the way a player does: in the main menu it opens the stage
 // and starts it, on the court it throws (see Shooter), on a passed level it taps "next", on a failed
-// one it closes the continue offer and leaves for the menu, which ends the run. Every touch goes
-// through the engine's input; the bot reads the scene and the game state but never writes them.
-class ChallengeBot {
+// one it closes the continue offer and leaves for the menu, which ends the run.
+class ChallengeBot : public Bot {
 public:
     ChallengeBot(int stage, uint32_t seed, AimError error = {});
 
-    // Before each engine frame: looks at the scene and states the finger for that frame.
-    void BeforeFrame(dk::Engine& engine);
+    bool InSteadyPlay(dk::Engine& engine) const override;
 
     int RunsFinished() const { return m_runsFinished; }
+    // A run was started and the bot has not seen the menu after it yet.
+    bool InRun() const { return m_inRun; }
     // Reports of levels finished since the last call.
     std::vector<LevelReport> TakeReports();
-    // Why the bot cannot go on (a locked stage, a menu with nothing it knows to tap); empty while it can.
-    const std::string& Stuck() const { return m_stuck; }
-    long long Throws() const { return m_shooter.Throws(); }
+
+protected:
+    void Act(dk::Engine& engine) override;
+    void SceneLoaded(dk::Engine& engine) override;
 
 private:
     void InMenu(dk::Engine& engine);
     void InGame(dk::Engine& engine);
-    bool TapIfThere(dk::Engine& engine, const char* name);
     void ReportLevel(dk::Engine& engine);
 
     int m_stage;
-    Finger m_finger;
-    Shooter m_shooter;
     std::vector<LevelReport> m_reports;
-    std::string m_stuck;
-    long long m_sceneLoadsSeen = -1;
     bool m_reported = false; // the result of the current scene is reported
-    bool m_inRun = false;    // a run was started and has not ended in the menu yet
+    bool m_inRun = false;
     bool m_unlockTried = false;
     int m_runsFinished = 0;
-    int m_idleFrames = 0;   // frames in the menu with nothing to tap
-    int m_settleFrames = 0; // frames to let a screen open before the next tap
 };
 
 } // namespace autoplay

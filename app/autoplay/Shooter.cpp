@@ -118,23 +118,22 @@ bool Shooter::PlanThrow(dk::Engine& engine, Finger& finger) {
 
     // First guess of the finger's end point for the hoop where it stands, to size the flick; then the
     // hoop where it will be when the ball arrives.
-    const float dragZ = BallScript::kDragZ;
     glm::vec3 target = m_rimPosition + glm::vec3(0.0f, kAimAboveRing, 0.0f);
     glm::vec2 to =
-        FingerForHeldBall(*camera, LaunchFor(flight, target, dragZ), BallScript::kDragDepth, dragZ);
+        FingerForHeldBall(*camera, LaunchFor(flight, target, m_dragZ), BallScript::kDragDepth, m_dragZ);
     const float travel = to.y - from.y;
     const int moveFrames = std::clamp(static_cast<int>(travel / kQuickFlickPixels), 1, kMaxMoveFrames);
     // The release comes in the frame after the last move; wait a frame when that one would run no
     // physics step (the throw would be weaker).
     const int releaseAhead = moveFrames + 2;
     const int wait = StepsIn(time, releaseAhead) ? 0 : 1;
-    const float flightTime = flight.AtForward(target.z - dragZ).w;
+    const float flightTime = flight.AtForward(target.z - m_dragZ).w;
     const float lead = static_cast<float>(releaseAhead + wait) * time.deltaTime + std::max(flightTime, 0.0f);
     target += m_rimVelocity * lead;
     target.x += Normal() * m_error.sideways;
-    glm::vec2 launch = LaunchFor(flight, target, dragZ);
+    glm::vec2 launch = LaunchFor(flight, target, m_dragZ);
     launch.y += Normal() * m_error.height;
-    to = FingerForHeldBall(*camera, launch, BallScript::kDragDepth, dragZ);
+    to = FingerForHeldBall(*camera, launch, BallScript::kDragDepth, m_dragZ);
 
     const float screenHalf = static_cast<float>(engine.screen().height) * 0.5f;
     if (to.y - from.y < kQuickFlickPixels || to.y >= screenHalf - 1.0f)

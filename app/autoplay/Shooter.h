@@ -18,12 +18,13 @@ struct AimError {
     float height = 0.40f;   // y of the release point
 };
 
-// Throws on the single-player court: watches the hoop object "Rim" (position and velocity), takes a
-// resting rack ball and plans the flick that sends it through the ring where the hoop will be when the
-// ball arrives, off by a seeded error. It only reads the scene; the throw is a finger's flick.
+// Throws on a court: watches the player's hoop object "Rim" (position and velocity), takes a resting
+// rack ball and plans the flick that sends it through the ring where the hoop will be when the ball
+// arrives, off by a seeded error. It only reads the scene; the throw is a finger's flick. `dragZ` is
+// the world z at which the court holds a dragged ball.
 class Shooter {
 public:
-    Shooter(uint32_t seed, AimError error) : m_random(seed), m_error(error) {}
+    Shooter(uint32_t seed, AimError error, float dragZ) : m_random(seed), m_error(error), m_dragZ(dragZ) {}
 
     // Once per frame before the engine runs it: follows the hoop and, when the finger is free, the
     // level clock runs and the pause since the last throw is over, plans the next flick.
@@ -38,6 +39,7 @@ private:
 
     dk::Random m_random;
     AimError m_error;
+    float m_dragZ;
     bool m_seenRim = false;
     glm::vec3 m_rimPosition{0.0f};
     glm::vec3 m_rimVelocity{0.0f};

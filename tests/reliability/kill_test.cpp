@@ -2,7 +2,7 @@
 // few frames so that many kills land inside a save: every next start finds a complete save file, and
 // coins and diamonds never fall below what the previous start found (the bot only earns).
 
-#include "app/autoplay/ChallengeSession.h"
+#include "app/autoplay/BotSession.h"
 #include "app/autoplay/ScratchFolder.h"
 #include "app/core/GameSetup.h"
 #include "platform/engine/Engine.h"

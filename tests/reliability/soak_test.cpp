@@ -2,7 +2,7 @@
 // of the folder gives exactly the lasting state the game saved last. DUNKAVOR_SOAK_RUNS sets the
 // number of runs (default 2 here; the long soak is 200, see docs/RELIABILITY.md).
 
-#include "app/autoplay/ChallengeSession.h"
+#include "app/autoplay/BotSession.h"
 #include "app/autoplay/ScratchFolder.h"
 #include "app/core/GameSetup.h"
 #include "platform/engine/Engine.h"

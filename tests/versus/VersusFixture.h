@@ -190,7 +190,7 @@ public:
             const auto* body = ball->GetComponent<dk::Rigidbody>();
             const glm::vec3 at = ball->transform().Position();
             if (script && body && !script->IsThrowing() && !script->IsHeld() && at.z < -9.4f &&
-                at.z > -11.0f && glm::length(body->velocity) < 0.5f)
+                at.z > -12.0f && glm::length(body->velocity) < 0.5f)
                 return number;
         }
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/autoplay/ChallengeBot.h"
+#include "app/autoplay/VersusBot.h"
 #include "app/core/GameSetup.h"
 
 #include <functional>
@@ -8,29 +9,28 @@
 
 namespace autoplay {
 
-// The game with the challenge bot at its finger: an engine whose touches reach the buttons, started
-// in the main menu, and a frame that lets the bot state its touch first. Used by the autoplay command,
-// the benchmarks and the reliability tests.
-class ChallengeSession {
+// The game with a bot at its finger: an engine whose touches reach the buttons, started in the main
+// menu, and a frame that lets the bot state its touch first. Used by the autoplay command, the
+// benchmarks and the reliability tests.
+template <class BotType> class BotSession {
 public:
     // Runs an engine frame of the given seconds; false when the game can go on no longer (a closed window).
     using FrameRunner = std::function<bool(float seconds)>;
 
     // A headless game of its own.
-    ChallengeSession(const app::GameOptions& game, int stage, uint32_t seed,
-                     float frameSeconds = 1.0f / 60.0f);
+    BotSession(const app::GameOptions& game, int stage, uint32_t seed, float frameSeconds = 1.0f / 60.0f);
     // A game a front end owns (the window), whose frames the front end runs.
-    ChallengeSession(dk::Engine& engine, FrameRunner frame, int stage, uint32_t seed, float frameSeconds);
+    BotSession(dk::Engine& engine, FrameRunner frame, int stage, uint32_t seed, float frameSeconds);
 
     bool HasMainMenu() const { return m_hasMenu; }
     bool Frame();
     // Frames until `done` holds, at most `limit`; whether it came.
     bool FramesUntil(const std::function<bool()>& done, long long limit);
-    // Frames until the level clock of a level runs and the hoop has begun to move.
+    // Frames until the bot's court is in steady play (see Bot::InSteadyPlay).
     bool UntilSteadyPlay(long long limit = 60 * 60);
 
     dk::Engine& engine() { return *m_engine; }
-    ChallengeBot& bot() { return m_bot; }
+    BotType& bot() { return m_bot; }
 
 private:
     void Start();
@@ -38,9 +38,15 @@ private:
     std::unique_ptr<dk::Engine> m_owned;
     dk::Engine* m_engine;
     FrameRunner m_frame;
-    ChallengeBot m_bot;
+    BotType m_bot;
     float m_frameSeconds;
     bool m_hasMenu = false;
 };
+
+using ChallengeSession = BotSession<ChallengeBot>;
+using VersusSession = BotSession<VersusBot>;
+
+extern template class BotSession<ChallengeBot>;
+extern template class BotSession<VersusBot>;
 
 } // namespace autoplay

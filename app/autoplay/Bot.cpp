@@ -1,0 +1,52 @@
+#include "app/autoplay/Bot.h"
+
+#include "platform/engine/Engine.h"
+
+namespace autoplay {
+
+namespace {
+constexpr int kSettleFrames = 12;            // a fifth of a second for a screen to come up
+constexpr int kMenuPatienceFrames = 60 * 30; // half a minute in the menu with nothing to tap
+// The menu's own popups: the daily reward, the gifts, the request for a review (declined), the quit
+// question (stay) and the offer to go shopping when the coins fall short (declined).
+constexpr const char* kMenuPopupButtons[] = {"EveryDayOkBt",    "GiftOkBt",           "RewardGiftBt",
+                                             "ReviewPanelNoBt", "QuitPopupPanelNoBt", "GoShopNoBt"};
+} // namespace
+
+Bot::Bot(uint32_t seed, AimError error, float dragZ) : m_shooter(seed, error, dragZ) {}
+
+void Bot::BeforeFrame(dk::Engine& engine) {
+    if (engine.SceneLoadCount() != m_sceneLoadsSeen) {
+        m_sceneLoadsSeen = engine.SceneLoadCount();
+        m_settleFrames = kSettleFrames;
+        m_shooter.NewLevel();
+        SceneLoaded(engine);
+    }
+    if (m_settleFrames > 0)
+        --m_settleFrames;
+    else if (m_stuck.empty() && !m_finger.Busy())
+        Act(engine);
+    m_finger.Feed(engine.input());
+}
+
+bool Bot::TapIfThere(dk::Engine& engine, const char* name) {
+    glm::vec2 centre;
+    if (!TappableButton(engine, name, centre))
+        return false;
+    m_finger.Tap(centre);
+    m_settleFrames = kSettleFrames;
+    return true;
+}
+
+bool Bot::CloseMenuPopup(dk::Engine& engine) {
+    for (const char* popupButton : kMenuPopupButtons)
+        if (TapIfThere(engine, popupButton))
+            return true;
+    return false;
+}
+
+bool Bot::IdleTooLong() {
+    return ++m_idleFrames > kMenuPatienceFrames;
+}
+
+} // namespace autoplay
