@@ -207,15 +207,16 @@ ScoreBoard_m* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
     Hidden(&incoming->gameObject());
     scoreboard->_CenterPointImg = incoming;
 
-    // Names and win rates under the scores; the opponent's flag and upgrade levels beside its name.
+    // Names in the band under the score boxes, win rates in the tabs above them; the opponent's flag
+    // and upgrade levels under the board.
     scoreboard->myName =
-        &Label(board, "MyName", "", 26, At({-246.0f, -50.0f}, {200.0f, 34.0f}))->gameObject();
+        &Label(board, "MyName", "", 24, At({-246.0f, -68.0f}, {200.0f, 30.0f}))->gameObject();
     scoreboard->myWinRate =
-        &Label(board, "MyWinRate", "0%", 22, At({-246.0f, -80.0f}, {200.0f, 30.0f}), kGold)->gameObject();
+        &Label(board, "MyWinRate", "0%", 20, At({-246.0f, 78.0f}, {80.0f, 24.0f}))->gameObject();
     scoreboard->oppNameText =
-        &Label(board, "OppNameText", "", 26, At({246.0f, -50.0f}, {200.0f, 34.0f}))->gameObject();
+        &Label(board, "OppNameText", "", 24, At({246.0f, -68.0f}, {200.0f, 30.0f}))->gameObject();
     scoreboard->oppWinRate =
-        &Label(board, "OppWinRate", "0%", 22, At({246.0f, -80.0f}, {200.0f, 30.0f}), kGold)->gameObject();
+        &Label(board, "OppWinRate", "0%", 20, At({246.0f, 78.0f}, {80.0f, 24.0f}))->gameObject();
     scoreboard->oppNation =
         Picture(board, "OppNation", "UI/etc/middle/none", At({150.0f, -130.0f}, {60.0f, 40.0f}));
     scoreboard->oppBallUpIcon =

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <random>
 #include <sstream>
 #include <unistd.h>
@@ -145,6 +146,8 @@ void DesktopHost::ReportStartUp() {
         return;
     m_startUpReported = true;
     DeliverHostCallback(m_engine, "hNetworkMessage", "NativeNationAndLanguage", NationAndLanguageText());
+    DeliverHostCallback(m_engine, "hNetworkMessage", "PlayerName",
+                        m_options.playerName.empty() ? DesktopPlayerName() : m_options.playerName);
     std::string cloud;
     if (ReadFile(FilePath(kCloudSaveFile), cloud) && !cloud.empty())
         DeliverHostCallback(m_engine, "hDataManager", "NativeLoadData", cloud);
@@ -193,6 +196,14 @@ std::string DesktopHost::NationAndLanguageText() const {
     if (m_options.language >= 0 && m_options.language < static_cast<int>(kLanguageCodes.size()))
         info.language = m_options.language;
     return info.country + "|" + std::to_string(info.language);
+}
+
+std::string DesktopHost::DesktopPlayerName() {
+    if (const char* user = std::getenv("USER"); user && user[0])
+        return user;
+    if (const passwd* account = getpwuid(geteuid()); account && account->pw_name && account->pw_name[0])
+        return account->pw_name;
+    return "Player";
 }
 
 std::string DesktopHost::DesktopLocale() {

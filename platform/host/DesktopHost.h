@@ -12,6 +12,8 @@ struct DesktopHostOptions {
     int language = -1;
     // Locale name such as "ko_KR.UTF-8"; empty: read LC_ALL, LC_MESSAGES, LANG in that order.
     std::string locale;
+    // The player's display name; empty: the desktop user's login name (DesktopPlayerName).
+    std::string playerName;
 };
 
 // The platform side of the desktop game, embedded in the same process. It keeps what a phone's host
@@ -19,8 +21,8 @@ struct DesktopHostOptions {
 // - "getDeviceUuid": an identifier of the 8-4-4-4-12 form, made once at random and kept in
 //   "host_device_id.txt";
 // - once the game's bridge reports the data folder (message 118): the country and language index of
-//   the desktop locale ("NativeNationAndLanguage"), then the stored cloud copy, if any
-//   ("NativeLoadData" on "hDataManager");
+//   the desktop locale ("NativeNationAndLanguage"), the player's display name ("PlayerName"), then
+//   the stored cloud copy, if any ("NativeLoadData" on "hDataManager");
 // - "mySavedGameSave": the cloud-save text is kept in "host_cloud_save.txt";
 // - sign-in (message 104) is always refused ("GoogleSignResult" -1); there is no matchmaking, so a
 //   versus search falls back to the computer opponent;
@@ -49,6 +51,8 @@ public:
     };
     static LocaleInfo FromLocale(const std::string& locale);
     static std::string DesktopLocale();
+    // The login name of the desktop user ($USER, else the account's name), else "Player".
+    static std::string DesktopPlayerName();
     static bool IsDeviceUuid(const std::string& text);
 
 private:

@@ -88,16 +88,10 @@ protected:
             }
         EXPECT_GT(changed, 30u) << objectName << " draws no pixels";
     }
-    // What the menu does when a player starts stage 1: the first level's clock and target.
+    // What the menu does when a player starts stage 1: the first level's clock and target, set before
+    // the game state's first frame, which they outlast.
     void StartLevelOne() {
-        hDataManager::getInstance();
-        Script("frames 1\n"); // the game state's first frame clears the stage; choose it after that
-        hDataManager& data = *hDataManager::getInstance();
-        data.iStageKind = 1;
-        data.iStageLevel = 1;
-        data.iPurposeScore = 30;
-        data.fLeftTime = 40.0f;
-        data.iSaveScore = 0;
+        Script("set iStageKind 1\nset iStageLevel 1\nset iPurposeScore 30\nset fLeftTime 40\nset iSaveScore 0\n");
     }
     glm::vec2 ScreenOf(const std::string& objectName) {
         const glm::vec3 p = dk::Camera::Main(game->engine())
@@ -161,14 +155,26 @@ TEST_F(GameWalk, MainMenuShowsItsCounters) {
     ExpectTextShows(coins->gameObject().Name());
 }
 
+// From the menu's versus tab: no opponent answers, the computer steps in, and the match's scoreboard
+// shows both names and win rates.
 TEST_F(GameWalk, VersusAgainstTheComputer) {
-    if (const std::string missing = MissingScene({5}); !missing.empty())
+    if (const std::string missing = MissingScene({3, 5}); !missing.empty())
         GTEST_SKIP() << missing;
-    StartLevelOne();
-    hDataManager::getInstance()->bIsAI = true;
-    hDataManager::getInstance()->fLeftTime = 45.0f;
-    Script("scene 5\nseconds 4\n");
+    Script("scene 3\nseconds 1\n");
+    if (dk::GameObject* ok = game->engine().Find("EveryDayOkBt"))
+        Script("click " + ok->Name() + "\nseconds 1\n");
+    Script("click MultiWindowSwapBt\nseconds 0.5\nclick Multi_1_Stage\n");
+    for (int i = 0; i < 40 && game->engine().ActiveScene() != 5; ++i)
+        Script("seconds 0.5\n");
+    ASSERT_EQ(game->engine().ActiveScene(), 5);
+    Script("seconds 4\n");
     Shot("walk_versus");
+    const hDataManager& data = *hDataManager::getInstance();
+    EXPECT_TRUE(data.bIsAI);
+    EXPECT_FALSE(data.sMyName.empty()) << "the desktop host names the player";
+    EXPECT_FALSE(data.sOppName.empty());
+    for (const char* name : {"MyName", "MyWinRate", "OppNameText", "OppWinRate"})
+        ExpectTextShows(name);
 }
 
 } // namespace

@@ -112,6 +112,19 @@ TEST(DesktopHostStartUp, ReportsCountryAndLanguageOnceTheBridgeExists) {
     }
 }
 
+// The versus scoreboard shows the player's name: the host reports the given one, else the login name.
+TEST(DesktopHostStartUp, ReportsThePlayersName) {
+    ASSERT_FALSE(dk::DesktopHost::DesktopPlayerName().empty());
+    for (const auto& [given, shown] : {std::pair<std::string, std::string>{"Mira Kwon", "Mira Kwon"},
+                                       {"", dk::DesktopHost::DesktopPlayerName()}}) {
+        enginetest::TempFolder folder;
+        dk::DesktopHostOptions options;
+        options.playerName = given;
+        DesktopRun run(folder.Path(), options);
+        EXPECT_EQ(run.Start().sMyName, shown);
+    }
+}
+
 TEST(DesktopHostSignIn, IsAlwaysRefused) {
     enginetest::TempFolder folder;
     DesktopRun run(folder.Path(), {-1, "en_GB"});
