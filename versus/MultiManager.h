@@ -65,6 +65,9 @@ private:
     void TimeOut();
     // Pays out and saves, so that a prize is kept even if the app stops in the menu.
     void PayOutAndSave();
+    // A scene change is under way (the rematch the opponent's answer has just started, or another
+    // button in the same frame): the panel's buttons do nothing more, so the match is paid out once.
+    bool HandedOver() const;
     // The player's score against the opponent's lost, and the coins left cannot pay another stake.
     bool CannotPayAfterLoss() const;
     const std::string* StageTemplate(int stageKind) const;

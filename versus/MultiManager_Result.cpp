@@ -24,7 +24,13 @@ void MultiManager::PayOutAndSave() {
     hDataManager::getInstance()->SaveData();
 }
 
+bool MultiManager::HandedOver() const {
+    return engine().SceneLoadPending();
+}
+
 void MultiManager::ResultExitBt() {
+    if (HandedOver())
+        return;
     PlayButtonClip();
     hNetworkMessage::getInstance()->JniMessage(MSG_EXIT, 0, 0);
     PayOutAndSave();
@@ -34,6 +40,8 @@ void MultiManager::ResultExitBt() {
 }
 
 void MultiManager::ResultFindBt() {
+    if (HandedOver())
+        return;
     PlayButtonClip();
     PayOutAndSave();
     hDataManager& data = *hDataManager::getInstance();
@@ -46,8 +54,8 @@ void MultiManager::ResultFindBt() {
 
 void MultiManager::ResultRetryBt() {
     hDataManager& data = *hDataManager::getInstance();
-    if (data.bSendReMatch)
-        return; // the request is out
+    if (data.bSendReMatch || HandedOver())
+        return; // the request is out, or the panel is already on its way out
     if (CannotPayAfterLoss())
         return;
     PlayButtonClip();

@@ -7,6 +7,10 @@ namespace {
 constexpr const char* kFallbackSequence = "AIStartGame";
 }
 
+void MultiWaitingPanel::Enabled() {
+    hNetworkMessage::getInstance()->BeginMultiSearch(); // a new search may take its stake again
+}
+
 void MultiWaitingPanel::activeChange(bool bActive) {
     if (_cancelBt)
         _cancelBt->SetActive(bActive);

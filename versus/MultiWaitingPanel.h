@@ -15,6 +15,9 @@ public:
 
     dk::GameObject* _cancelBt = nullptr;
 
+    // The panel opens: a search begins, whose match start may take the stake.
+    void Enabled() override;
+
     // Shows or hides the cancel button.
     void activeChange(bool bActive);
     // Arms the fallback: AIStartGame makes up a computer opponent after kFallbackSeconds.

@@ -127,6 +127,8 @@ void hNetworkMessage::JniMessage(int msgKind, int num1) {
 }
 
 void hNetworkMessage::JniMessage(int msgKind, int num1, int num2) {
+    if (msgKind == MSG_MULTICANCEL)
+        m_multiSearch = MultiSearch::Cancelled; // the host is told: a start for this search is stale
     HostSide().CallActivity(dk::host_method::kGetCSMessage, MessageText(msgKind, num1, num2));
 }
 
@@ -154,6 +156,10 @@ void hNetworkMessage::SavedGameSave_IOS(const std::string& data) {
     (void)data;
 }
 void hNetworkMessage::RewardCheck() {}
+
+void hNetworkMessage::BeginMultiSearch() {
+    m_multiSearch = MultiSearch::Open;
+}
 
 void hNetworkMessage::JniMessageArgs(const std::string& args) {
     const std::vector<std::string> fields = SplitBars(args);
@@ -287,6 +293,13 @@ void hNetworkMessage::NativeMultiMsg(const std::string& data) {
         return;
     const std::string text = data.substr(bar + 1);
     if (code == MSG_MULTISTART) {
+        if (m_multiSearch != MultiSearch::Open) {
+            engine().log().Write(std::string("NativeMultiMsg: match start ignored, ") +
+                                 (m_multiSearch == MultiSearch::Started ? "this search has already started"
+                                                                        : "the search was cancelled"));
+            return;
+        }
+        m_multiSearch = MultiSearch::Started;
         hDataManager& state = Data();
         state.bIsAI = text == "no"; // the computer-opponent path sends "no"; the host anything else
         TakeMultiStake(state);
@@ -357,7 +370,12 @@ void hNetworkMessage::RecvMultiRematch(const std::string& str) {
     (void)str;
     hDataManager& state = Data();
     if (state.bSendReMatch) {
-        // Both sides have asked: the rematch starts at once.
+        // Both sides have asked: the rematch starts at once, and only once. A repeated answer while
+        // the versus scene is on its way would pay out the finished match and take the stake again.
+        if (engine().SceneLoadPending()) {
+            engine().log().Write("RecvMultiRematch: ignored, the rematch has already started");
+            return;
+        }
         Poke(engine(), bridge_target::kGetBettingMoney);
         TakeMultiStake(state);
         engine().time().timeScale = 1.0f;

@@ -50,6 +50,8 @@ public:
     void CreateObject();
     void SavedGameSave_IOS(const std::string& data);
     void RewardCheck();
+    // A versus search begins (the waiting panel opens): the start of its match may take the stake.
+    void BeginMultiSearch();
 
     // --- host callbacks ------------------------------------------------------------------------
     void NativeNationAndLanguage(const std::string& data); // "country|language index[|...]"
@@ -89,6 +91,13 @@ private:
     hDataManager& Data() const;
     dk::Host& HostSide() const;
     std::string DataFolderFile(const char* leaf) const;
+
+    // Where the current versus search stands. Its match start takes the stake once: a repeated start
+    // message, or one for a search the player has cancelled, is ignored, so a misbehaving host can
+    // never take the coins twice or for nothing. Open until the first search too, so that a start
+    // without the waiting room still takes its stake.
+    enum class MultiSearch { Open, Started, Cancelled };
+    MultiSearch m_multiSearch = MultiSearch::Open;
 };
 
 // Registers every operation of "hNetworkMessage" (outgoing ones and host callbacks).

@@ -391,6 +391,72 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ReTryBt_m.SetRecvRematch"}},
         CallbackCase{"RecvMultiRematch", "", 0, {}, {{"bRecvReMatch", "True"}}}));
 
+// The stake of a search is taken once: a repeated start message, or one for a search the player has
+// cancelled, takes nothing and starts nothing; a new search may take it again.
+TEST(HostMatchStart, TakesTheStakeOncePerSearch) {
+    const std::string started = "this search has already started", cancelled = "the search was cancelled";
+    const struct {
+        const char* name;
+        std::vector<std::string> steps; // "search" opens one, "cancel" sends 503, else a 502 text
+        int64_t coinsLeft;              // of 20,000 in stage 3 (stake 5,000)
+        int starts;                     // pokes of matchingOpp.StartMultiPlay
+        bool computer;                  // bIsAI afterwards
+        std::string logged;             // why a start was ignored; empty: none was
+    } cases[] = {
+        {"one start", {"search", "502|yes"}, 15000, 1, false, ""},
+        {"repeated start", {"search", "502|yes", "502|yes"}, 15000, 1, false, started},
+        {"late computer start after a remote one", {"search", "502|yes", "502|no"}, 15000, 1, false, started},
+        {"start after a cancel", {"search", "cancel", "502|yes"}, 20000, 0, false, cancelled},
+        {"start without a search, then a repeat", {"502|no", "502|no"}, 15000, 1, true, started},
+        {"new search after a cancel",
+         {"search", "cancel", "502|yes", "search", "502|no"},
+         15000,
+         1,
+         true,
+         cancelled},
+        {"new search after a match", {"search", "502|yes", "search", "502|yes"}, 10000, 2, false, ""},
+    };
+    for (const auto& c : cases) {
+        BridgeWorld world;
+        world.Show(kMatching);
+        world.Set("iStageKind", "3");
+        world.Set("iCoin", "20000");
+        world.Set("bIsAI", "False");
+        for (const std::string& step : c.steps) {
+            if (step == "search")
+                world.Bridge().BeginMultiSearch();
+            else if (step == "cancel")
+                world.Bridge().JniMessage(MSG_MULTICANCEL, 0, 0);
+            else
+                world.Deliver("NativeMultiMsg", step);
+        }
+        EXPECT_EQ(world.Data().iCoin, c.coinsLeft) << c.name;
+        EXPECT_EQ(std::count(world.pokes.begin(), world.pokes.end(), "matchingOpp.StartMultiPlay"), c.starts)
+            << c.name;
+        EXPECT_EQ(world.Data().bIsAI, c.computer) << c.name;
+        if (c.logged.empty()) {
+            EXPECT_FALSE(world.Engine().log().Contains("NativeMultiMsg: match start ignored")) << c.name;
+        } else {
+            EXPECT_TRUE(world.Engine().log().Contains("NativeMultiMsg: match start ignored, " + c.logged))
+                << c.name;
+        }
+    }
+}
+
+TEST(HostMatchStart, AStartAfterACancelIsNotSaved) {
+    BridgeWorld world;
+    world.Set("iStageKind", "1");
+    world.Set("iCoin", "700");
+    world.Bridge().BeginMultiSearch();
+    world.Bridge().JniMessage(MSG_MULTICANCEL, 0, 0);
+    std::filesystem::remove(world.SavePath());
+    const Fields before = world.Snapshot();
+    world.Deliver("NativeMultiMsg", "502|yes");
+    EXPECT_EQ(hosttest::Changes(before, world.Snapshot()), Fields{});
+    EXPECT_FALSE(std::filesystem::exists(world.SavePath()));
+    EXPECT_TRUE(world.Engine().log().Contains("the search was cancelled"));
+}
+
 TEST(HostCallbacksDelivery, ArriveThroughTheMailboxAtTheNextFrame) {
     BridgeWorld world;
     dk::DeliverHostCallback(world.Engine(), "hNetworkMessage", "PlayerName", "Kim");

@@ -208,6 +208,50 @@ TEST(RemoteRematch, PlayerAsksFirstAndPressesTwice) {
     EXPECT_EQ(game.Saved()->iCoin, data.iCoin) << "the new scene saves the rematch's coins";
 }
 
+// The player has asked; the opponent's answer then arrives twice in one frame, or the player presses
+// leave in the frame it arrives: the rematch starts once, with the finished match paid out once.
+TEST(RemoteRematch, AnswerPaysOutOnceWhateverElseComesInItsFrame) {
+    const struct {
+        const char* name;
+        bool answerTwice;
+        const char* pressedInThatFrame; // a result button, or none
+    } cases[] = {
+        {"answer twice", true, nullptr},
+        {"leave", false, "ResultExitBt"},
+        {"new opponent", false, "FindBt"},
+    };
+    for (const auto& c : cases) {
+        Game game;
+        game.opponent->agreesToRematch = false; // the test sends the answer itself
+        StartRemoteMatch(game);
+        game.Find<GoalInCheck>()->Score = 4; // the player wins 4:0
+        PlayToResult(game);
+        hDataManager& data = game.Data();
+        ASSERT_TRUE(game.Click("RetryBt"));
+        const int64_t coins = data.iCoin;
+        const long long loads = game.engine->SceneLoadCount();
+        game.ForgetSent();
+
+        game.opponent->AsksRematch();
+        if (c.answerTwice)
+            game.opponent->AsksRematch();
+        if (c.pressedInThatFrame)
+            game.engine->mailbox().Post([&game, button = c.pressedInThatFrame] { game.Click(button); });
+        game.Frame();
+        game.Frames(2);
+
+        EXPECT_EQ(data.iCoin, coins + 2000 - 1000) << c.name << ": stage 2's prize once, one next stake";
+        EXPECT_EQ(game.engine->SceneLoadCount(), loads + 1) << c.name;
+        EXPECT_EQ(game.Scene(), scenes::kSceneMultiIndex) << c.name;
+        EXPECT_EQ(game.Sent("506|0|0"), 0) << c.name << ": the player is not leaving";
+        EXPECT_FALSE(data.bMultiReStart) << c.name;
+        if (c.answerTwice) {
+            EXPECT_TRUE(
+                game.engine->log().Contains("RecvMultiRematch: ignored, the rematch has already started"));
+        }
+    }
+}
+
 // A player who lost and cannot pay another stake is only offered a new opponent, and the host learns at
 // once that the player is leaving; the rematch button does nothing.
 TEST(RemoteRematch, ALossWithoutTheNextStakeEndsTheSeries) {
