@@ -1,6 +1,7 @@
 #include "state/hDataManager.h"
 
 #include "platform/engine/Engine.h"
+#include "state/AddSaturating.h"
 #include "state/CloudSave.h"
 #include "state/DurableFile.h"
 #include "state/SaveFile.h"
@@ -251,7 +252,8 @@ void hDataManager::LoadData() {
     // stored sound setting and the stored generation, not their defaults.
     const int32_t count = iSaveCount;
     DoubleEventTimeCompare();
-    iSaveCount = count + 1;
+    iSaveCount = count;
+    AddSaturating(iSaveCount, 1); // a stored count at the top of its range stays there
 }
 
 // --- cloud save -------------------------------------------------------------------------------

@@ -120,6 +120,19 @@ TEST_F(SaveFileTest, EachRunWorksWithOneGenerationAboveTheStoredOne) {
     EXPECT_EQ(third.Record().iCoin, 4321);
 }
 
+TEST_F(SaveFileTest, AGenerationAtTheTopOfItsRangeStaysThereInsteadOfWrapping) {
+    PutSaveFile(statetest::SaveFileText({{"saveCount", "2147483647"}}));
+    AppRun run(folder.Path(), statetest::kNoon);
+    hDataManager& r = run.Record();
+    EXPECT_EQ(FieldText(r, "iSaveCount"), "2147483647");
+    // A cloud copy of the same generation is still taken over; the local state is not "newer".
+    std::string cloud = "4242";
+    for (int field = 1; field < 32; ++field)
+        cloud += "|1";
+    r.NativeLoadData(cloud + "|2147483647");
+    EXPECT_EQ(r.iDiamond, 4242);
+}
+
 TEST_F(SaveFileTest, EveryStoredFieldRoundTripsIncluding64BitAmounts) {
     PutSaveFile(statetest::SaveFileText());
     {
@@ -236,6 +249,28 @@ TEST_F(SaveFileTest, UnknownElementsAreNeitherDamageNorLostOnSave) {
     EXPECT_EQ(saved[37], (std::pair<std::string, std::string>{"FutureThing", "abc"}));
     EXPECT_EQ(saved[38].first, "Nested");
     EXPECT_EQ(statetest::SavedValues(SavePath()).at("Diamond"), "5");
+}
+
+// A comment or a processing instruction splits an element's text into pieces. A save writes the field's
+// value as the element's whole text, so the next load reads what was saved and not the saved value run
+// together with the pieces after the first ("5<!---->0" would come back as 50 coins).
+TEST_F(SaveFileTest, TextSplitByACommentOrInstructionIsSavedAsOneValue) {
+    const std::pair<const char*, const char*> splits[] = {
+        {"comment", "5<!-- note -->0"}, {"instruction", "5<?note x?>0"}};
+    for (const auto& [name, coin] : splits) {
+        SCOPED_TRACE(name);
+        PutSaveFile(statetest::SaveFileText({{"Coin", coin}}));
+        int64_t loaded = 0;
+        {
+            AppRun run(folder.Path(), statetest::kNoon);
+            loaded = run.Record().iCoin;
+            run.Record().SaveData();
+        }
+        AppRun again(folder.Path(), statetest::kNoon);
+        EXPECT_EQ(again.Record().iCoin, loaded);
+        EXPECT_EQ(statetest::SavedValues(SavePath()).at("Coin"), std::to_string(loaded));
+        EXPECT_FALSE(std::filesystem::exists(BadPath()));
+    }
 }
 
 TEST_F(SaveFileTest, AwkwardIdentifierTextsSurviveSaveAndLoad) {
