@@ -30,6 +30,7 @@
 #include "play/TestCurrentLevel.h"
 #include "play/TimeOutImg.h"
 #include "scenes/CourtBuilder.h"
+#include "scenes/UiLayout.h"
 #include "text/DiaLackText.h"
 #include "text/ExitText.h"
 #include "text/Messages.h"
@@ -44,11 +45,7 @@ namespace scenes {
 namespace {
 
 using glm::vec2;
-
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTop{0.5f, 1.0f};
-constexpr vec2 kTopRight{1.0f, 1.0f};
-constexpr vec2 kTopLeft{0.0f, 1.0f};
+using namespace ui_layout;
 
 // Clips of the scene.
 constexpr const char* kClickClip = "Audio/1";
@@ -59,53 +56,9 @@ constexpr const char* kScoreboardClip = "Audio/coin"; // the scoreboard's chime 
 // Diamonds of the six packs, as the host's purchase callback credits them (labels only).
 constexpr std::array<int, 6> kDiamondPacks = {500, 1250, 2750, 6000, 16250, 35000};
 
-constexpr glm::vec4 kWhite{1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.82f, 0.25f, 1.0f};
-
-dk::UiRectSpec At(vec2 position, vec2 size, vec2 anchor = kCentre) {
-    dk::UiRectSpec spec;
-    spec.anchoredPosition = position;
-    spec.size = size;
-    spec.anchorMin = spec.anchorMax = anchor;
-    return spec;
-}
-
-dk::UiRectSpec FullScreen() {
-    dk::UiRectSpec spec;
-    spec.anchorMin = {0.0f, 0.0f};
-    spec.anchorMax = {1.0f, 1.0f};
-    spec.size = {0.0f, 0.0f};
-    return spec;
-}
-
-dk::Text* Label(dk::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                const dk::UiRectSpec& spec, const glm::vec4& color = kWhite) {
-    dk::Text* label = dk::CreateText(parent, name, text, fontSize, spec);
-    label->alignment = dk::TextAnchor::MiddleCenter;
-    label->color = color;
-    return label;
-}
-
-// A button whose click runs `operation` with `arg` on target's object.
-dk::Button* Bound(dk::GameObject* parent, const std::string& name, const std::string& picture,
-                  const dk::UiRectSpec& spec, dk::Behaviour* target, const std::string& operation,
-                  const std::string& arg = "") {
-    dk::Button* button = dk::CreateButton(parent, name, picture, spec);
-    button->AddOperation(target, operation, arg);
-    return button;
-}
-
 // A full-screen layer that dims what lies below and catches every touch; hidden until shown.
 dk::GameObject* Layer(dk::GameObject* parent, const std::string& name, float dim) {
-    dk::Image* layer = dk::CreateImage(parent, name, "UI/etc/white", FullScreen());
-    layer->color = glm::vec4(0.0f, 0.0f, 0.0f, dim);
-    layer->gameObject().SetActive(false);
-    return &layer->gameObject();
-}
-
-dk::GameObject* Hidden(dk::GameObject* object) {
-    object->SetActive(false);
-    return object;
+    return Hidden(&DimLayer(parent, name, dim)->gameObject());
 }
 
 struct Built {
@@ -139,8 +92,7 @@ ScoreBoard* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
     PlaceOnBoard(engine, board, "TimeText", {246.0f, 5.0f});
 
     dk::Image* center =
-        dk::CreateImage(board, "CenterInfo", scoreboard_pictures::kLevel, At({0.0f, 2.0f}, {300.0f, 110.0f}));
-    center->raycastTarget = false;
+        Picture(board, "CenterInfo", scoreboard_pictures::kLevel, At({0.0f, 2.0f}, {300.0f, 110.0f}));
     Label(&center->gameObject(), "LevelNumber", "1", 40, At({0.0f, -27.0f}, {280.0f, 50.0f}))
         ->gameObject()
         .AddComponent<ScoreboardLvText>();
@@ -148,12 +100,10 @@ ScoreBoard* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
         ->gameObject()
         .AddComponent<TargetTextScripts>();
 
-    dk::Image* incoming = dk::CreateImage(board, "CenterInfo2", scoreboard_pictures::kTarget,
-                                          At({0.0f, 2.0f}, {300.0f, 110.0f}));
-    incoming->raycastTarget = false;
+    dk::Image* incoming =
+        Picture(board, "CenterInfo2", scoreboard_pictures::kTarget, At({0.0f, 2.0f}, {300.0f, 110.0f}));
     dk::Image* newMark =
-        dk::CreateImage(board, "newImage", "UI/1_ingame/new_mark", At({0.0f, -110.0f}, {160.0f, 70.0f}));
-    newMark->raycastTarget = false;
+        Picture(board, "newImage", "UI/1_ingame/new_mark", At({0.0f, -110.0f}, {160.0f, 70.0f}));
     newMark->gameObject().SetActive(false);
 
     scoreboard->CenterInfo = &center->gameObject();
@@ -329,16 +279,14 @@ dk::GameObject* BuildFailResult(dk::GameObject* panel, InGameButton* c) {
     fill->fillOrigin = dk::Image::kOriginLeft;
     auto* countdown = fill->gameObject().AddComponent<ContinueProgress>();
     // The price: a diamond and the number, between the bar and the button.
-    dk::CreateImage(offer, "ContinueDiamond", "UI/etc/diamond", At({-60.0f, 32.0f}, {44.0f, 44.0f}))
-        ->raycastTarget = false;
+    Picture(offer, "ContinueDiamond", "UI/etc/diamond", At({-60.0f, 32.0f}, {44.0f, 44.0f}));
     dk::Text* price = Label(offer, "ContinuePrice", "400", 34, At({40.0f, 32.0f}, {160.0f, 44.0f}), kGold);
     price->alignment = dk::TextAnchor::MiddleLeft;
     price->gameObject().AddComponent<DiaContinuePrice>();
     Bound(offer, "ContinueButton", "UI/2_result/bt_continue", At({-40.0f, -45.0f}, {380.0f, 120.0f}), c,
           "ResultDiaContinue");
-    dk::Button* close = dk::CreateButton(offer, "ContinueCloseButton", "UI/etc/bt_close",
-                                         At({220.0f, -45.0f}, {84.0f, 84.0f}));
-    close->AddOperation(countdown, "ContinueCloseBt");
+    Bound(offer, "ContinueCloseButton", "UI/etc/bt_close", At({220.0f, -45.0f}, {84.0f, 84.0f}), countdown,
+          "ContinueCloseBt");
 
     // The choice after the offer: retry or leave, both with the run's coins.
     dk::GameObject* choice =
@@ -396,9 +344,8 @@ void BuildResults(Built& ui) {
     c->resultPanel = panel;
     c->successResult = BuildSuccessResult(panel, c);
     c->failResult = BuildFailResult(panel, c);
-    dk::Image* mark = dk::CreateImage(panel, "ResultNewimage", "UI/2_result/result_new",
-                                      At({220.0f, 270.0f}, {160.0f, 70.0f}));
-    mark->raycastTarget = false;
+    dk::Image* mark =
+        Picture(panel, "ResultNewimage", "UI/2_result/result_new", At({220.0f, 270.0f}, {160.0f, 70.0f}));
     c->ResultNewimage = Hidden(&mark->gameObject());
     BuildDiamondShortage(panel, c);
     // The shortage layer and the continue countdown watch the same layer.

@@ -10,29 +10,18 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/UiLayout.h"
 
 #include <glm/glm.hpp>
 #include <string>
 
 namespace scenes::menu_layout {
 
-inline constexpr glm::vec4 kWhite{1.0f};
+using ui_layout::kWhite;
 inline constexpr glm::vec4 kGold = dk::Color32(255, 197, 49);
 
-inline dk::UiRectSpec At(const glm::vec2& position, const glm::vec2& size) {
-    dk::UiRectSpec spec;
-    spec.anchoredPosition = position;
-    spec.size = size;
-    return spec;
-}
-
-inline dk::UiRectSpec Stretched() {
-    dk::UiRectSpec spec;
-    spec.anchorMin = {0.0f, 0.0f};
-    spec.anchorMax = {1.0f, 1.0f};
-    spec.size = {0.0f, 0.0f};
-    return spec;
-}
+using ui_layout::At;
+using ui_layout::Stretched;
 
 // An empty full-size container (no graphic: clicks pass through it).
 inline dk::GameObject* Layer(dk::GameObject* parent, const std::string& name) {
@@ -41,9 +30,7 @@ inline dk::GameObject* Layer(dk::GameObject* parent, const std::string& name) {
 
 inline dk::Text* Label(dk::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                        const dk::UiRectSpec& spec, const glm::vec4& colour = kWhite) {
-    dk::Text* label = dk::CreateText(parent, name, text, fontSize, spec);
-    label->alignment = dk::TextAnchor::MiddleCenter;
-    label->color = colour;
+    dk::Text* label = ui_layout::Label(parent, name, text, fontSize, spec, colour);
     label->fontStyle = dk::Text::FontStyle::Bold;
     return label;
 }

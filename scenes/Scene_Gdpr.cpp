@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/UiLayout.h"
 #include "services/GdprPopup.h"
 #include "services/GdprScene.h"
 #include "services/SCENENUM.h"
@@ -16,7 +17,8 @@ namespace scenes {
 
 namespace {
 
-constexpr glm::vec4 kWhite = dk::Color32(255, 255, 255);
+using namespace ui_layout;
+
 constexpr glm::vec4 kLink = dk::Color32(140, 190, 255);
 constexpr glm::vec4 kButtonBlue = dk::Color32(48, 120, 220);
 
@@ -28,41 +30,11 @@ constexpr const char* kSecondPageText =
     "Without your agreement the game cannot show its ads, and it closes.\n\n"
     "The detail page tells you which data we use and why.";
 
-dk::UiRectSpec At(const glm::vec2& position, const glm::vec2& size) {
-    dk::UiRectSpec spec;
-    spec.anchoredPosition = position;
-    spec.size = size;
-    return spec;
-}
-
-dk::UiRectSpec Stretched() {
-    dk::UiRectSpec spec;
-    spec.anchorMin = {0.0f, 0.0f};
-    spec.anchorMax = {1.0f, 1.0f};
-    spec.size = {0.0f, 0.0f};
-    return spec;
-}
-
-dk::Text* Label(dk::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                const dk::UiRectSpec& spec, const glm::vec4& colour = kWhite) {
-    dk::Text* label = dk::CreateText(parent, name, text, fontSize, spec);
-    label->alignment = dk::TextAnchor::MiddleCenter;
-    label->color = colour;
-    return label;
-}
-
-dk::Button* ButtonTo(dk::GameObject* parent, const std::string& name, const std::string& picture,
-                     const dk::UiRectSpec& spec, dk::Behaviour* target, const std::string& operation) {
-    dk::Button* button = dk::CreateButton(parent, name, picture, spec);
-    button->AddOperation(target, operation);
-    return button;
-}
-
 // A button drawn as a caption: a plain rectangle with a label.
 dk::Button* CaptionButton(dk::GameObject* parent, const std::string& name, const std::string& caption,
                           const dk::UiRectSpec& spec, const glm::vec4& colour, dk::Behaviour* target,
                           const std::string& operation) {
-    dk::Button* button = ButtonTo(parent, name, "", spec, target, operation);
+    dk::Button* button = Bound(parent, name, "", spec, target, operation);
     button->gameObject().GetComponent<dk::Image>()->color = colour;
     Label(&button->gameObject(), name + "Text", caption, 30, Stretched());
     return button;
@@ -103,19 +75,18 @@ void BuildSceneGdpr(dk::Engine& engine) {
         dk::Text::FontStyle::Bold;
 
     dk::GameObject* first = Page(popupObject, "FirstPage", kFirstPageText, 1, scene);
-    ButtonTo(first, "GdprAgreeBt", "UI/etc/bt_yes", At({-130.0f, -350.0f}, {220.0f, 100.0f}), scene,
-             "setAgree");
+    Bound(first, "GdprAgreeBt", "UI/etc/bt_yes", At({-130.0f, -350.0f}, {220.0f, 100.0f}), scene, "setAgree");
     CaptionButton(first, "GdprNextBt", "MORE", At({130.0f, -350.0f}, {220.0f, 100.0f}), kButtonBlue, popup,
                   "viewSeconePage");
 
     dk::GameObject* second = Page(popupObject, "SecondPage", kSecondPageText, 2, scene);
-    ButtonTo(second, "GdprAgreeBt2", "UI/etc/bt_yes", At({-130.0f, -350.0f}, {220.0f, 100.0f}), scene,
-             "setAgree");
-    ButtonTo(second, "GdprDisagreeBt", "UI/etc/bt_no", At({130.0f, -350.0f}, {220.0f, 100.0f}), scene,
-             "setDisagree");
+    Bound(second, "GdprAgreeBt2", "UI/etc/bt_yes", At({-130.0f, -350.0f}, {220.0f, 100.0f}), scene,
+          "setAgree");
+    Bound(second, "GdprDisagreeBt", "UI/etc/bt_no", At({130.0f, -350.0f}, {220.0f, 100.0f}), scene,
+          "setDisagree");
 
-    dk::Button* close = ButtonTo(popupObject, "GdprCloseBt", "UI/etc/bt_close",
-                                 At({280.0f, 410.0f}, {84.0f, 84.0f}), popup, "closePopup");
+    dk::Button* close = Bound(popupObject, "GdprCloseBt", "UI/etc/bt_close",
+                              At({280.0f, 410.0f}, {84.0f, 84.0f}), popup, "closePopup");
 
     popup->_firstPage = first;
     popup->_secondPage = second;

@@ -21,6 +21,7 @@
 #include "play/TimeView.h"
 #include "scenes/CourtBuilder.h"
 #include "scenes/InGameUi.h"
+#include "scenes/UiLayout.h"
 #include "state/hDataManager.h"
 #include "versus/EnemyScoreView_m.h"
 #include "versus/MultiManager.h"
@@ -43,6 +44,7 @@ namespace {
 
 using glm::vec2;
 using glm::vec3;
+using namespace ui_layout;
 
 // --- the court ------------------------------------------------------------------------------------
 //
@@ -70,48 +72,8 @@ constexpr vec3 kPadShift{0.0f, -2.2f, kCourtShiftZ};
 
 // --- UI -----------------------------------------------------------------------------------------------
 
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr const char* kClickClip = "Audio/1";
 constexpr const char* kScoreboardClip = "Audio/coin";
-
-dk::UiRectSpec At(vec2 position, vec2 size, vec2 anchor = kCentre) {
-    dk::UiRectSpec spec;
-    spec.anchoredPosition = position;
-    spec.size = size;
-    spec.anchorMin = spec.anchorMax = anchor;
-    return spec;
-}
-
-dk::UiRectSpec FullScreen() {
-    dk::UiRectSpec spec;
-    spec.anchorMin = {0.0f, 0.0f};
-    spec.anchorMax = {1.0f, 1.0f};
-    spec.size = {0.0f, 0.0f};
-    return spec;
-}
-
-dk::Text* Label(dk::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                const dk::UiRectSpec& spec, const glm::vec4& color = kWhite) {
-    dk::Text* label = dk::CreateText(parent, name, text, fontSize, spec);
-    label->alignment = dk::TextAnchor::MiddleCenter;
-    label->color = color;
-    return label;
-}
-
-dk::Image* Picture(dk::GameObject* parent, const std::string& name, const std::string& path,
-                   const dk::UiRectSpec& spec) {
-    dk::Image* image = dk::CreateImage(parent, name, path, spec);
-    image->raycastTarget = false;
-    return image;
-}
-
-dk::GameObject* Hidden(dk::GameObject* object) {
-    object->SetActive(false);
-    return object;
-}
 
 // --- 3D ---------------------------------------------------------------------------------------------
 
@@ -234,8 +196,7 @@ ScoreBoard_m* BuildScoreBoard(dk::Engine& engine, dk::GameObject* canvas) {
 // --- time-out and result ---------------------------------------------------------------------------------
 
 void BuildTimeOut(dk::GameObject* canvas, MultiManager* controller) {
-    dk::Image* layer = dk::CreateImage(canvas, "_TimeOutPanel", "UI/etc/white", FullScreen());
-    layer->color = glm::vec4(0.0f, 0.0f, 0.0f, 0.25f);
+    dk::Image* layer = DimLayer(canvas, "_TimeOutPanel", 0.25f);
     dk::Image* picture = Picture(&layer->gameObject(), "TimeOutImg_m", TimeOutImg::kPicture1,
                                  At({0.0f, 60.0f}, {640.0f, 260.0f}));
     picture->gameObject().AddComponent<TimeOutImg_m>();
@@ -273,15 +234,11 @@ ResultColumn BuildResultColumn(dk::GameObject* card, const std::string& prefix, 
 
 dk::Button* ResultButton(dk::GameObject* parent, const std::string& name, const std::string& picture,
                          vec2 position, MultiManager* controller, const std::string& operation) {
-    dk::Button* button = dk::CreateButton(parent, name, picture, At(position, {300.0f, 110.0f}));
-    button->AddOperation(controller, operation);
-    return button;
+    return Bound(parent, name, picture, At(position, {300.0f, 110.0f}), controller, operation);
 }
 
 void BuildResult(dk::GameObject* canvas, MultiManager* controller) {
-    dk::Image* layer = dk::CreateImage(canvas, "ResultPanel_m", "UI/etc/white", FullScreen());
-    layer->color = glm::vec4(0.0f, 0.0f, 0.0f, 0.6f);
-    dk::GameObject* panelObject = &layer->gameObject();
+    dk::GameObject* panelObject = &DimLayer(canvas, "ResultPanel_m", 0.6f)->gameObject();
     auto* panel = panelObject->AddComponent<ResultPanel_m>();
     dk::GameObject* card = &dk::CreateImage(panelObject, "ResultCard", "UI/2_result/result_multi_panel",
                                             At({0.0f, -20.0f}, {680.0f, 980.0f}))
