@@ -1,9 +1,9 @@
 #include "play/RimScript.h"
 
+#include "platform/engine/Engine.h"
 #include "play/GoalInCheck.h"
 #include "play/MainTexture.h"
 #include "play/RimDress.h"
-#include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 
 #include <array>
@@ -14,8 +14,23 @@ namespace {
 constexpr std::array<glm::vec2, 4> kBoxPath{{{2.0f, 0.0f}, {0.0f, 2.0f}, {-2.0f, 0.0f}, {0.0f, -2.0f}}};
 // Kind 4, phase 2: the two diagonals through the centre, each way (rising 1.5 for every 2 across).
 constexpr std::array<glm::vec2, 4> kDiagonals{{{2.0f, 1.5f}, {-2.0f, -1.5f}, {-2.0f, 1.5f}, {2.0f, -1.5f}}};
-// Kind 6: up, down, right, left.
-constexpr std::array<glm::vec2, 4> kSquare{{{0.0f, 2.0f}, {0.0f, -2.0f}, {2.0f, 0.0f}, {-2.0f, 0.0f}}};
+
+// Kind 6: the sides of the square by direction (up, down, right, left): each runs along `axis` (0 = x,
+// 1 = y) towards the sign of `toward`. At its end the rim turns onto the other axis, back towards the
+// world axis: down or left from the plus side of it, up or right from the minus side. A rim standing on
+// the world axis counts as on the minus side, except at the end of the run to the left.
+struct SquareSide {
+    int axis;
+    float toward;
+    bool zeroCountsAsPlus;
+};
+constexpr std::array<SquareSide, 4> kSquare{
+    {{1, 1.0f, false}, {1, -1.0f, false}, {0, 1.0f, false}, {0, -1.0f, true}}};
+
+// Kind 6: the direction that runs along `axis` towards the sign of `toward`.
+int SquareDirection(int axis, float toward) {
+    return (axis == 1 ? 0 : 2) + (toward > 0.0f ? 0 : 1);
+}
 
 // Kind 5: the point of the circle for direction dir at parameter theta, as (a, h); the rim stands at
 // (-a, h) from the circle's centre. Directions 0 and 1 start at the left end, 2 and 3 at the right end;
@@ -25,15 +40,21 @@ glm::vec2 CirclePoint(int dir, float theta) {
     const float c = std::cos(phi);
     const float s = std::sin(phi);
     switch (dir) {
-    case 0: return {RimScript::kSwing * c, s};
-    case 1: return {RimScript::kSwing * c, -s};
-    case 2: return {-RimScript::kSwing * c, -s};
-    default: return {-RimScript::kSwing * c, s};
+    case 0:
+        return {RimScript::kSwing * c, s};
+    case 1:
+        return {RimScript::kSwing * c, -s};
+    case 2:
+        return {-RimScript::kSwing * c, -s};
+    default:
+        return {-RimScript::kSwing * c, s};
     }
 }
 } // namespace
 
-void RimScript::Created() { _transform = &transform(); }
+void RimScript::Created() {
+    _transform = &transform();
+}
 
 void RimScript::FirstFrame() {
     _score = engine().FindObjectOfType<GoalInCheck>();
@@ -79,21 +100,41 @@ void RimScript::EveryFrame() {
     if (!_moveStart || !_rimCenter)
         return;
     saveCenter = _rimCenter->transform().Position();
+    const bool patterned = _moveKind >= eMoveKind::eMoveKind_1 && _moveKind <= eMoveKind::eMoveKind_6;
+    if (patterned && _actionType == 0) {
+        StartOfMovement();
+        return;
+    }
     switch (_moveKind) {
-    case eMoveKind::eMoveKind_1: MoveKind1(); break;
-    case eMoveKind::eMoveKind_2: MoveKind2(); break;
-    case eMoveKind::eMoveKind_3: MoveKind3(); break;
-    case eMoveKind::eMoveKind_4: MoveKind4(); break;
-    case eMoveKind::eMoveKind_5: MoveKind5(); break;
-    case eMoveKind::eMoveKind_6: MoveKind6(); break;
-    default: break;
+    case eMoveKind::eMoveKind_1:
+        MoveKind1();
+        break;
+    case eMoveKind::eMoveKind_2:
+        MoveKind2();
+        break;
+    case eMoveKind::eMoveKind_3:
+        MoveKind3();
+        break;
+    case eMoveKind::eMoveKind_4:
+        MoveKind4();
+        break;
+    case eMoveKind::eMoveKind_5:
+        MoveKind5();
+        break;
+    case eMoveKind::eMoveKind_6:
+        MoveKind6();
+        break;
+    default:
+        break;
     }
 }
 
 void RimScript::WatchThresholds(int score) {
     const int target = hDataManager::getInstance()->iPurposeScore;
     // Single precision, truncated: a target of 30 gives 12, 18 and 24.
-    auto threshold = [target](float fraction) { return static_cast<int>(static_cast<float>(target) * fraction); };
+    auto threshold = [target](float fraction) {
+        return static_cast<int>(static_cast<float>(target) * fraction);
+    };
     // One phase at a time: a big jump in score makes the phases follow at their own switching points.
     if (score >= threshold(0.4f) && _actionType == 0)
         _nextActionReady = true;
@@ -103,37 +144,26 @@ void RimScript::WatchThresholds(int score) {
         _nextActionReady = true;
 }
 
-// --- the six kinds ------------------------------------------------------------------------------
+// --- the six kinds (phase 0 is the same for all: see StartOfMovement) -----------------------------
 
 void RimScript::MoveKind1() {
-    if (_actionType == 0) {
-        StartOfMovement();
-        return;
-    }
-    HorizontalStep(); // kind 1 stays in phase 1
-    CenterSnap(false);
+    CentreRun(); // kind 1 stays in phase 1
 }
 
 void RimScript::MoveKind2() {
     switch (_actionType) {
-    case 0:
-        StartOfMovement();
-        break;
     case 1:
-        HorizontalStep();
-        if (CenterSnap(true) && _nextActionReady) {
+        if (PassedCentreWhenDue()) {
             _moveDirection = Draw(0, 1);
-            _nextActionReady = false;
-            _actionType = 2;
+            EnterPhase(2);
         }
         break;
     case 2:
         VerticalStep();
         if (VerticalSnap(true) && _nextActionReady) {
             _moveDirection = Draw(0, 1);
-            _nextActionReady = false;
+            EnterPhase(3);
             _randomKind = Draw(0, 1);
-            _actionType = 3;
         }
         break;
     case 3:
@@ -147,8 +177,7 @@ void RimScript::MoveKind2() {
             break;
         }
         // The count carries the snaps of phases 1 and 2, so the first switch can come at once.
-        if (_moveCount >= 3) {
-            _moveCount = 0;
+        if (RoundDone()) {
             _moveDirection = Draw(0, 1);
             _randomKind = Draw(0, 1);
         }
@@ -160,32 +189,25 @@ void RimScript::MoveKind2() {
 
 void RimScript::MoveKind3() {
     switch (_actionType) {
-    case 0:
-        StartOfMovement();
-        break;
     case 1:
-        HorizontalStep();
-        if (CenterSnap(true) && _nextActionReady) {
+        if (PassedCentreWhenDue()) {
             do
                 _moveDirection = Draw(0, 2); // right or left along the centre line
             while (_moveDirection == 1);
-            _nextActionReady = false;
-            _actionType = 2;
+            EnterPhase(2);
         }
         break;
     case 2:
         if (BoxPathStep() && _nextActionReady) {
-            _nextActionReady = false;
+            EnterPhase(3);
             _randomKind = Draw(0, 1);
-            _actionType = 3;
         }
         break;
     case 3:
         if (_randomKind == 1) {
             if (BoxPathStep()) {
                 ++_moveCount;
-                if (_moveCount >= 3) {
-                    _moveCount = 0;
+                if (RoundDone()) {
                     _randomKind = Draw(0, 1);
                     if (_randomKind == 0)
                         _moveDirection = _clockDirection ? 0 : 1;
@@ -193,15 +215,14 @@ void RimScript::MoveKind3() {
             }
         } else if (_randomKind == 0) {
             // Along the current height; the side last reached decides the turning sense of a box path.
-            const Bound bound = HorizontalStep();
-            if (bound != Bound::None)
+            const End end = HorizontalStep();
+            if (end != End::None)
                 ++_moveCount;
-            if (_moveCount >= 3) {
-                _moveCount = 0;
+            if (RoundDone()) {
                 _randomKind = Draw(0, 1);
                 if (_randomKind == 1) {
                     _moveDirection = 1; // up
-                    _clockDirection = bound == Bound::Left;
+                    _clockDirection = end == End::Minus;
                 }
             }
             CenterSnap(false);
@@ -234,35 +255,18 @@ bool RimScript::BoxPathStep() {
 
 void RimScript::MoveKind4() {
     switch (_actionType) {
-    case 0:
-        StartOfMovement();
-        break;
     case 1:
-        HorizontalStep();
-        if (CenterSnap(true) && _nextActionReady) {
+        if (PassedCentreWhenDue()) {
             _moveCount = 0;
             _moveDirection = Draw(0, 3);
-            _nextActionReady = false;
-            _actionType = 2;
+            EnterPhase(2);
         }
         break;
-    case 2: {
-        Move(kDiagonals[static_cast<size_t>(_moveDirection & 3)]);
-        const float x = Position().x;
-        if (x >= saveCenter.x + kSwing) {
-            if (_moveDirection == 3)
-                _moveDirection = 2;
-            else if (_moveDirection == 0)
-                _moveDirection = 1;
-        } else if (x <= saveCenter.x - kSwing) {
-            if (_moveDirection == 1)
-                _moveDirection = 0;
-            else if (_moveDirection == 2)
-                _moveDirection = 3;
-        }
+    case 2:
+        if (DiagonalStep(static_cast<size_t>(_moveDirection & 3)))
+            _moveDirection ^= 1;
         if (CenterSnap(true)) {
-            if (_moveCount >= 3) {
-                _moveCount = 0;
+            if (RoundDone()) {
                 const int old = _moveDirection;
                 do
                     _moveDirection = Draw(0, 3);
@@ -271,73 +275,47 @@ void RimScript::MoveKind4() {
             if (_nextActionReady) {
                 _moveCount = 0;
                 _randomKind = Draw(0, 2);
-                _nextActionReady = false;
-                _actionType = 3;
+                EnterPhase(3);
             }
         }
         break;
-    }
-    case 3: {
-        if (_randomKind < 0 || _randomKind > 2)
-            break;
-        const int dir = _moveDirection;
-        glm::vec2 v{0.0f};
-        if (_randomKind == 0)
-            v = dir == 0 ? glm::vec2(2.0f, 0.0f) : glm::vec2(-2.0f, 0.0f);
-        else if (_randomKind == 1)
-            v = dir == 0 ? glm::vec2(2.0f, 1.5f) : dir == 1 ? glm::vec2(-2.0f, -1.5f) : glm::vec2(0.0f);
-        else
-            v = dir == 0 ? glm::vec2(-2.0f, 1.5f) : dir == 1 ? glm::vec2(2.0f, -1.5f) : glm::vec2(0.0f);
-        Move(v);
-        const float x = Position().x;
-        const bool atRight = x >= saveCenter.x + kSwing;
-        const bool atLeft = !atRight && x <= saveCenter.x - kSwing;
+    case 3:
+        // Sub-pattern 0 runs side to side; 1 and 2 run back and forth along one diagonal each (the first
+        // two and the last two of kDiagonals), on which a direction other than 0 or 1 stands still.
         if (_randomKind == 0) {
-            if (atRight)
-                _moveDirection = 1;
-            else if (atLeft)
-                _moveDirection = 0;
-        } else if (_randomKind == 1) {
-            if (atRight && dir == 0)
-                _moveDirection = 1;
-            else if (atLeft && dir == 1)
-                _moveDirection = 0;
+            HorizontalStep();
+        } else if (_randomKind == 1 || _randomKind == 2) {
+            if ((_moveDirection == 0 || _moveDirection == 1) &&
+                DiagonalStep(static_cast<size_t>(2 * (_randomKind - 1) + _moveDirection)))
+                _moveDirection ^= 1;
         } else {
-            if (atRight && dir == 1)
-                _moveDirection = 0;
-            else if (atLeft && dir == 0)
-                _moveDirection = 1;
+            break;
         }
         // A rim standing still at the centre is snapped and counted every frame, so it soon draws anew.
         CenterSnap(true);
-        if (_moveCount >= 3) {
-            _moveCount = 0;
+        if (RoundDone()) {
             _randomKind = Draw(0, 2);
             if (_randomKind == 1 || _randomKind == 2)
                 _moveDirection = Draw(0, 1);
         }
         break;
-    }
     default:
         break;
     }
 }
 
+bool RimScript::DiagonalStep(size_t diagonal) {
+    const glm::vec2 perSecond = kDiagonals[diagonal];
+    Move(perSecond);
+    return Beyond(0, perSecond.x, kSwing);
+}
+
 void RimScript::MoveKind5() {
     switch (_actionType) {
-    case 0:
-        StartOfMovement();
-        break;
     case 1: {
-        const Bound bound = HorizontalStep();
-        CenterSnap(false);
-        if (bound != Bound::None && _nextActionReady) {
-            _moveCount = 0;
-            _moveDirection = bound == Bound::Right ? Draw(2, 3) : Draw(0, 1);
-            _nextActionReady = false;
-            _saveTime = Dt();
-            _actionType = 2;
-        }
+        const End end = CentreRun();
+        if (end != End::None && _nextActionReady)
+            LeaveCentreRun(DrawSemicircle(end == End::Plus));
         break;
     }
     case 2:
@@ -370,144 +348,91 @@ void RimScript::CircleStep(const glm::vec3& origin, bool phase3) {
     if (!crossed)
         return;
     if (next.x < -0.5f)
-        CircleCrossedRight(phase3, h);
+        CircleCrossed(phase3, h, true);
     else if (next.x > 0.5f)
-        CircleCrossedLeft(phase3, h);
+        CircleCrossed(phase3, h, false);
 }
 
-void RimScript::CircleCrossedRight(bool phase3, float h) {
+void RimScript::CircleCrossed(bool phase3, float h, bool atRight) {
     const float now = static_cast<float>(engine().time().time);
     ++_moveCount;
-    if (_moveCount < 3) {
+    if (!RoundDone()) {
         _saveYisPlus = h;
     } else {
-        _moveCount = 0;
         _testAngle = 0.0f;
         _saveTime = now;
         const int old = _moveDirection;
-        _moveDirection = phase3 ? Draw(2, 4) : Draw(2, 3);
+        _moveDirection = phase3 ? DrawFromEnd(atRight) : DrawSemicircle(atRight);
         if (_moveDirection == old)
             _saveYisPlus = h;
     }
     if (!phase3 && _nextActionReady) {
         _moveCount = 0;
-        _moveDirection = Draw(2, 4);
-        _nextActionReady = false;
+        _moveDirection = DrawFromEnd(atRight);
         _saveTime = now;
         _testAngle = 0.0f;
-        _actionType = 3;
-    }
-}
-
-void RimScript::CircleCrossedLeft(bool phase3, float h) {
-    const float now = static_cast<float>(engine().time().time);
-    ++_moveCount;
-    if (_moveCount < 3) {
-        _saveYisPlus = h;
-    } else {
-        _moveCount = 0;
-        _testAngle = 0.0f;
-        _saveTime = now;
-        const int old = _moveDirection;
-        _moveDirection = phase3 ? DrawLeftEndDirection() : Draw(0, 1);
-        if (_moveDirection == old)
-            _saveYisPlus = h;
-    }
-    if (!phase3 && _nextActionReady) {
-        _moveCount = 0;
-        _moveDirection = DrawLeftEndDirection();
-        _nextActionReady = false;
-        _saveTime = now;
-        _testAngle = 0.0f;
-        _actionType = 3;
+        EnterPhase(3);
     }
 }
 
 void RimScript::StraightRunStep() {
     Move({_moveDirection == 4 ? -2.0f : 2.0f, 0.0f});
-    const float x = Position().x;
-    const float now = static_cast<float>(engine().time().time);
-    if (x >= saveCenter.x + kSwing) {
-        _moveDirection = 4;
-        ++_moveCount;
-        if (_moveCount >= 3) {
-            _moveCount = 0;
-            _saveTime = now;
-            _moveDirection = Draw(2, 4);
-            if (_moveDirection == 2 || _moveDirection == 3)
-                return; // a semicircle from the right end
-        }
-        _saveYisPlus = 0.0f;
-    } else if (x <= saveCenter.x - kSwing) {
-        _moveDirection = 5;
-        ++_moveCount;
-        if (_moveCount >= 3) {
-            _moveCount = 0;
-            _moveDirection = DrawLeftEndDirection();
-            if (_moveDirection == 5)
-                _saveYisPlus = 0.0f;
-            _saveTime = now;
-        } else {
-            _saveYisPlus = 0.0f;
-        }
+    const bool atRight = Beyond(0, 1.0f, kSwing);
+    if (!atRight && !Beyond(0, -1.0f, kSwing))
+        return;
+    _moveDirection = atRight ? 4 : 5; // back the other way
+    ++_moveCount;
+    if (RoundDone()) {
+        _saveTime = static_cast<float>(engine().time().time);
+        _moveDirection = DrawFromEnd(atRight);
     }
+    if (_moveDirection == 4 || _moveDirection == 5)
+        _saveYisPlus = 0.0f; // still running straight: a later semicircle starts counting afresh
+}
+
+int RimScript::DrawSemicircle(bool atRight) {
+    return atRight ? Draw(2, 3) : Draw(0, 1);
+}
+
+int RimScript::DrawFromEnd(bool atRight) {
+    if (atRight)
+        return Draw(2, 4);
+    int dir = 0;
+    do
+        dir = Draw(0, 5);
+    while (dir >= 2 && dir <= 4);
+    return dir;
 }
 
 void RimScript::MoveKind6() {
     switch (_actionType) {
-    case 0:
-        StartOfMovement();
-        break;
     case 1: {
-        const Bound bound = HorizontalStep();
-        CenterSnap(false);
-        if (bound != Bound::None && _nextActionReady) {
-            _moveCount = 0;
-            _moveDirection = Draw(0, 1);
-            _nextActionReady = false;
-            _saveTime = Dt();
-            _actionType = 2;
-        }
+        const End end = CentreRun();
+        if (end != End::None && _nextActionReady)
+            LeaveCentreRun(Draw(0, 1));
         break;
     }
-    case 2: {
-        if (_moveDirection < 0 || _moveDirection > 3)
-            break;
-        Move(kSquare[static_cast<size_t>(_moveDirection)]);
-        const glm::vec3 p = Position();
-        const glm::vec3& c = saveCenter;
-        // The tests against 0 are on the world axes.
-        switch (_moveDirection) {
-        case 0:
-            if (p.y >= c.y + kSwing && p.x >= 0.0f)
-                _moveDirection = 3;
-            if (p.y >= c.y + kSwing && p.x <= 0.0f)
-                _moveDirection = 2;
-            break;
-        case 1:
-            if (p.y <= c.y - kSwing && p.x >= 0.0f)
-                _moveDirection = 3;
-            if (p.y <= c.y - kSwing && p.x <= 0.0f)
-                _moveDirection = 2;
-            break;
-        case 2:
-            if (p.x >= c.x + kSwing && p.y >= 0.0f)
-                _moveDirection = 1;
-            if (p.x >= c.x + kSwing && p.y <= 0.0f)
-                _moveDirection = 0;
-            break;
-        default:
-            if (p.x <= c.x - kSwing && p.y >= 0.0f)
-                _moveDirection = 1;
-            if (p.x <= c.x - kSwing && p.y < 0.0f)
-                _moveDirection = 0;
-            break;
-        }
+    case 2:
+        if (_moveDirection >= 0 && _moveDirection <= 3)
+            SquareStep();
         break;
-    }
     default:
         break;
     }
+}
+
+void RimScript::SquareStep() {
+    const SquareSide& side = kSquare[static_cast<size_t>(_moveDirection)];
+    glm::vec2 perSecond{0.0f};
+    perSecond[side.axis] = 2.0f * side.toward;
+    Move(perSecond);
+    if (!Beyond(side.axis, side.toward, kSwing))
+        return;
+    // The test against 0 is on the world axis.
+    const int across = 1 - side.axis;
+    const float offAxis = Position()[across];
+    const bool plusSide = offAxis > 0.0f || (offAxis == 0.0f && side.zeroCountsAsPlus);
+    _moveDirection = SquareDirection(across, plusSide ? -1.0f : 1.0f);
 }
 
 // --- building blocks ----------------------------------------------------------------------------
@@ -515,47 +440,65 @@ void RimScript::MoveKind6() {
 void RimScript::StartOfMovement() {
     if (!_nextActionReady)
         return;
-    _nextActionReady = false;
     _moveDirection = Draw(0, 1);
-    _actionType = 1;
+    EnterPhase(1);
 }
 
-RimScript::Bound RimScript::HorizontalStep() {
-    Move({_moveDirection == 0 ? 2.0f : -2.0f, 0.0f});
-    const float x = Position().x;
-    if (x >= saveCenter.x + kSwing) {
-        _moveDirection = 1;
-        return Bound::Right;
-    }
-    if (x <= saveCenter.x - kSwing) {
-        _moveDirection = 0;
-        return Bound::Left;
-    }
-    return Bound::None;
+void RimScript::EnterPhase(int phase) {
+    _nextActionReady = false;
+    _actionType = phase;
 }
 
-void RimScript::VerticalStep() {
-    Move({0.0f, (_moveDirection == 0 ? 2.0f : -2.0f) * 0.5f});
-    const float y = Position().y;
-    if (y >= saveCenter.y + kRise)
-        _moveDirection = 1;
-    else if (y <= saveCenter.y - kRise)
-        _moveDirection = 0;
+bool RimScript::PassedCentreWhenDue() {
+    HorizontalStep();
+    return CenterSnap(true) && _nextActionReady;
 }
 
-bool RimScript::CenterSnap(bool counted) {
-    const float x = Position().x;
-    if (x < saveCenter.x - kSnapX || x > saveCenter.x + kSnapX)
+RimScript::End RimScript::CentreRun() {
+    const End end = HorizontalStep();
+    CenterSnap(false);
+    return end;
+}
+
+void RimScript::LeaveCentreRun(int direction) {
+    _moveCount = 0;
+    _moveDirection = direction;
+    _saveTime = Dt();
+    EnterPhase(2);
+}
+
+bool RimScript::RoundDone() {
+    if (_moveCount < 3)
         return false;
-    _transform->SetPosition(saveCenter);
-    if (counted)
-        ++_moveCount;
+    _moveCount = 0;
     return true;
 }
 
-bool RimScript::VerticalSnap(bool counted) {
-    const float y = Position().y;
-    if (y < saveCenter.y - kSnapY || y > saveCenter.y + kSnapY)
+RimScript::End RimScript::SwingStep(int axis, float reach, float perSecond) {
+    glm::vec2 velocity{0.0f};
+    velocity[axis] = _moveDirection == 0 ? perSecond : -perSecond;
+    Move(velocity);
+    if (Beyond(axis, 1.0f, reach)) {
+        _moveDirection = 1;
+        return End::Plus;
+    }
+    if (Beyond(axis, -1.0f, reach)) {
+        _moveDirection = 0;
+        return End::Minus;
+    }
+    return End::None;
+}
+
+bool RimScript::Beyond(int axis, float toward, float reach) const {
+    const float p = Position()[axis];
+    const float c = saveCenter[axis];
+    return toward > 0.0f ? p >= c + reach : toward < 0.0f && p <= c - reach;
+}
+
+bool RimScript::Snap(int axis, float window, bool counted) {
+    const float p = Position()[axis];
+    const float c = saveCenter[axis];
+    if (p < c - window || p > c + window)
         return false;
     _transform->SetPosition(saveCenter);
     if (counted)
@@ -568,18 +511,18 @@ void RimScript::Move(const glm::vec2& perSecond) {
     _transform->Translate(glm::vec3(perSecond.x * scale, perSecond.y * scale, 0.0f), dk::Space::World);
 }
 
-int RimScript::Draw(int lowest, int highest) { return engine().random().Range(lowest, highest + 1); }
-
-int RimScript::DrawLeftEndDirection() {
-    int dir = 0;
-    do
-        dir = Draw(0, 5);
-    while (dir >= 2 && dir <= 4);
-    return dir;
+int RimScript::Draw(int lowest, int highest) {
+    return engine().random().Range(lowest, highest + 1);
 }
 
-float RimScript::Speed() const { return hDataManager::getInstance()->fRimSpeed; }
+float RimScript::Speed() const {
+    return hDataManager::getInstance()->fRimSpeed;
+}
 
-float RimScript::Dt() const { return engine().time().deltaTime; }
+float RimScript::Dt() const {
+    return engine().time().deltaTime;
+}
 
-glm::vec3 RimScript::Position() const { return _transform->Position(); }
+glm::vec3 RimScript::Position() const {
+    return _transform->Position();
+}

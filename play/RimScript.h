@@ -1,9 +1,10 @@
 #pragma once
 
-#include "play/eMoveKind.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Sequence.h"
+#include "play/eMoveKind.h"
 
+#include <cstddef>
 #include <glm/glm.hpp>
 
 class GoalInCheck;
@@ -70,7 +71,9 @@ public:
     int MoveCount() const { return _moveCount; }
 
 private:
-    enum class Bound { None, Right, Left };
+    // The end of a back-and-forth run a frame reached: on the plus side of the centre (right, top), on
+    // the minus side (left, bottom), or neither.
+    enum class End { None, Plus, Minus };
 
     dk::Sequence startMove();
     void DressRim();
@@ -85,21 +88,42 @@ private:
 
     // Kind 3: the box path; returns true at the bottom turn (y at the centre height, going down).
     bool BoxPathStep();
+    // Kind 4: one frame along kDiagonals[diagonal]; true when it reached the end it runs towards.
+    bool DiagonalStep(size_t diagonal);
     // Kind 5: the circle placed around `origin`, then the crossing rules of phase 2 or 3.
     void CircleStep(const glm::vec3& origin, bool phase3);
-    void CircleCrossedRight(bool phase3, float h);
-    void CircleCrossedLeft(bool phase3, float h);
+    void CircleCrossed(bool phase3, float h, bool atRight);
     void StraightRunStep();
+    // A semicircle from that end: 2 or 3 at the right, 0 or 1 at the left.
+    int DrawSemicircle(bool atRight);
+    // A semicircle or the straight run from that end: 2 to 4 at the right, 0, 1 or 5 at the left.
+    int DrawFromEnd(bool atRight);
+    // Kind 6: one frame along the current side of the square, turning at its end.
+    void SquareStep();
 
     // Building blocks.
     void StartOfMovement(); // phase 0: waits for the first threshold, then phase 1
-    Bound HorizontalStep(); // which bound, if any, turned the rim
-    void VerticalStep();
-    bool CenterSnap(bool counted);
-    bool VerticalSnap(bool counted);
+    void EnterPhase(int phase);
+    // Phase 1, the run through the centre: kinds 2 to 4 leave it at the centre, once due; kinds 5 and 6 at
+    // an end (LeaveCentreRun); kind 1 never does.
+    bool PassedCentreWhenDue();
+    End CentreRun();
+    void LeaveCentreRun(int direction);
+    bool RoundDone(); // the count has reached 3: resets it
+    End HorizontalStep() { return SwingStep(0, kSwing, 2.0f); }
+    void VerticalStep() { SwingStep(1, kRise, 1.0f); }
+    // One frame of a run along world axis `axis` (0 = x, 1 = y) at `perSecond`, towards plus in direction
+    // 0, towards minus otherwise, turning at `reach` either side of the centre.
+    End SwingStep(int axis, float reach, float perSecond);
+    // Whether the rim stands at or beyond `reach` from the centre along `axis`, on the side of the sign
+    // of `toward`.
+    bool Beyond(int axis, float toward, float reach) const;
+    bool CenterSnap(bool counted) { return Snap(0, kSnapX, counted); }
+    bool VerticalSnap(bool counted) { return Snap(1, kSnapY, counted); }
+    // Within `window` of the centre along `axis`: puts the rim on the centre, counts it if asked.
+    bool Snap(int axis, float window, bool counted);
     void Move(const glm::vec2& perSecond); // world x, y; multiplied by the frame time and S
     int Draw(int lowest, int highest);     // inclusive
-    int DrawLeftEndDirection();            // 0, 1 or 5
     float Speed() const;
     float Dt() const;
     glm::vec3 Position() const;
