@@ -501,35 +501,48 @@ private:
     int m_session = 0;
 };
 
-class HouseInterstitial : public InterstitialAd {
+// An ad of the SDK's interface `Interface` that shows through its own HouseFullScreen.
+template <class Interface, bool kRewarded> class HouseFullScreenAd : public Interface {
 public:
-    explicit HouseInterstitial(std::shared_ptr<HouseAdContext> context)
-        : m_ad(std::make_shared<HouseFullScreen>(std::move(context), false)) {}
-    ~HouseInterstitial() override { m_ad->Destroy(); }
+    explicit HouseFullScreenAd(std::shared_ptr<HouseAdContext> context)
+        : m_ad(std::make_shared<HouseFullScreen>(std::move(context), kRewarded)) {}
+    ~HouseFullScreenAd() override { m_ad->Destroy(); }
     void SetListener(FullScreenListener listener) override { m_ad->SetListener(std::move(listener)); }
     bool CanShowAd() const override { return m_ad->CanShowAd(); }
     void Destroy() override { m_ad->Destroy(); }
-    void Show() override { m_ad->Present(nullptr); }
 
-private:
+protected:
     std::shared_ptr<HouseFullScreen> m_ad;
 };
 
-class HouseRewarded : public RewardedAd {
+class HouseInterstitial : public HouseFullScreenAd<InterstitialAd, false> {
 public:
-    explicit HouseRewarded(std::shared_ptr<HouseAdContext> context)
-        : m_ad(std::make_shared<HouseFullScreen>(std::move(context), true)) {}
-    ~HouseRewarded() override { m_ad->Destroy(); }
-    void SetListener(FullScreenListener listener) override { m_ad->SetListener(std::move(listener)); }
-    bool CanShowAd() const override { return m_ad->CanShowAd(); }
-    void Destroy() override { m_ad->Destroy(); }
+    using HouseFullScreenAd::HouseFullScreenAd;
+    void Show() override { m_ad->Present(nullptr); }
+};
+
+class HouseRewarded : public HouseFullScreenAd<RewardedAd, true> {
+public:
+    using HouseFullScreenAd::HouseFullScreenAd;
     void Show(std::function<void(const AdReward&)> onUserEarnedReward) override {
         m_ad->Present(std::move(onUserEarnedReward));
     }
-
-private:
-    std::shared_ptr<HouseFullScreen> m_ad;
 };
+
+// Answers a load of an `Ad` after the load delay: a new one, or no fill. Nothing once the SDK is gone.
+template <class Ad, class Loaded>
+void LoadFullScreen(const std::shared_ptr<HouseAdContext>& context, Loaded onLoaded) {
+    std::weak_ptr<HouseAdContext> weak = context;
+    context->AfterLoadDelay([weak, onLoaded = std::move(onLoaded)] {
+        auto context = weak.lock();
+        if (!context || !onLoaded)
+            return;
+        if (context->DrawFill())
+            onLoaded(std::make_shared<Ad>(context), std::nullopt);
+        else
+            onLoaded(nullptr, NoFill());
+    });
+}
 
 } // namespace
 
@@ -557,31 +570,11 @@ std::shared_ptr<BannerView> HouseAdSdk::CreateBannerView(const std::string&, AdS
 }
 
 void HouseAdSdk::LoadInterstitial(const std::string&, const AdRequest&, InterstitialLoaded onLoaded) {
-    std::shared_ptr<HouseAdContext> context = m_context;
-    std::weak_ptr<HouseAdContext> weak = context;
-    context->AfterLoadDelay([weak, onLoaded = std::move(onLoaded)] {
-        auto context = weak.lock();
-        if (!context || !onLoaded)
-            return;
-        if (context->DrawFill())
-            onLoaded(std::make_shared<HouseInterstitial>(context), std::nullopt);
-        else
-            onLoaded(nullptr, NoFill());
-    });
+    LoadFullScreen<HouseInterstitial>(m_context, std::move(onLoaded));
 }
 
 void HouseAdSdk::LoadRewarded(const std::string&, const AdRequest&, RewardedLoaded onLoaded) {
-    std::shared_ptr<HouseAdContext> context = m_context;
-    std::weak_ptr<HouseAdContext> weak = context;
-    context->AfterLoadDelay([weak, onLoaded = std::move(onLoaded)] {
-        auto context = weak.lock();
-        if (!context || !onLoaded)
-            return;
-        if (context->DrawFill())
-            onLoaded(std::make_shared<HouseRewarded>(context), std::nullopt);
-        else
-            onLoaded(nullptr, NoFill());
-    });
+    LoadFullScreen<HouseRewarded>(m_context, std::move(onLoaded));
 }
 
 std::shared_ptr<HouseAdSdk> InstallHouseAds(Engine& engine, HouseAdSettings settings) {
