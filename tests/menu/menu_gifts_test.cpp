@@ -7,8 +7,8 @@
 #include "tests/state/StateTestSupport.h"
 
 #include <cmath>
-#include <gmock/gmock.h>
 #include <functional>
+#include <gmock/gmock.h>
 #include <limits>
 #include <map>
 
@@ -448,8 +448,8 @@ TEST(MenuCredits, ACreditStopsAtTheLargestBalanceInsteadOfWrapping) {
     static constexpr int64_t kMaxCoins = std::numeric_limits<int64_t>::max();
     struct Case {
         const char* name;
-        int day;          // the daily reward waiting
-        int64_t coins;    // balances before
+        int day;       // the daily reward waiting
+        int64_t coins; // balances before
         int32_t diamonds;
         std::function<void(Menu&)> credit;
         int64_t coinsAfter;
