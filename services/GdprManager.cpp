@@ -46,6 +46,14 @@ bool GdprManager::Init() {
     return true;
 }
 
+void GdprManager::InitOp() {
+    Init();
+}
+
+void GdprManager::checkGdprOnOp() {
+    checkGdprOn();
+}
+
 bool GdprManager::IsEuCountry(const std::string& country) {
     if (country.size() < 2)
         return false;

@@ -60,6 +60,10 @@ public:
     // the game's start-up calls it.
     void checkIp(const std::string& url);
 
+    // Init and checkGdprOn by name (console, scene data): the same, their answer left out.
+    void InitOp();
+    void checkGdprOnOp();
+
     // Whether a country text is in the region list: its first two characters, ignoring case.
     static bool IsEuCountry(const std::string& country);
 

@@ -29,6 +29,11 @@ public:
     // A form with one field per entry of data, in its order.
     void Post(int nID, const std::string& strUrl, const dk::FormFields& data);
 
+    // Get and Post by name (console, scene data), in one text: "nID|url" and
+    // "nID|url|name=value|name=value..." (each field split at its first "="). Bad text is logged.
+    void GetArgs(const std::string& args);
+    void PostArgs(const std::string& args);
+
 private:
     dk::Sequence WaitForRequest(int nID, std::shared_ptr<dk::WebRequest> request);
 };

@@ -52,6 +52,17 @@ void KessaManager::ShowPrivacyOptionsTest(Callback callback, bool reset, const s
     RequestUpdate(parameters);
 }
 
+void KessaManager::ShowPrivacyOptionsTestArgs(const std::string& args) {
+    const size_t bar = args.find('|');
+    const std::string reset = args.substr(0, bar);
+    if (reset != "true" && reset != "false") {
+        engine().log().Write(std::string(kClassName) + " - ShowPrivacyOptionsTest: '" + args +
+                             "' is not RESET[|DEVICE]");
+        return;
+    }
+    ShowPrivacyOptionsTest(nullptr, reset == "true", bar == std::string::npos ? "" : args.substr(bar + 1));
+}
+
 void KessaManager::RequestUpdate(const dk::ConsentRequestParameters& request) {
     dk::ConsentRequestParameters parameters = request;
     parameters.tagForUnderAgeOfConsent = false;

@@ -39,6 +39,8 @@ public:
     // device's own identifier when empty); reset first forgets the stored consent information. Nothing
     // in the game calls it.
     void ShowPrivacyOptionsTest(Callback callback, bool reset, const std::string& diviceID = "");
+    // The same by name, without a continuation: "reset[|diviceID]", reset "true" or "false".
+    void ShowPrivacyOptionsTestArgs(const std::string& args);
 
     bool IsLoadingForm() const { return mLoad; }
 

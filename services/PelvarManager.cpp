@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Services.h"
+#include "services/BarFields.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 
@@ -18,18 +19,6 @@ constexpr const char* kAnswerCheck = "interstitialAnswerCheck"; // sequence name
 
 // The request the game sends with every load: no keywords, no extras.
 const dk::AdRequest kEmptyRequest{};
-
-std::vector<std::string> SplitBar(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return parts;
-        start = bar + 1;
-    }
-}
 
 bool ParseFlag(const std::string& text, bool& out) {
     if (text == "true" || text == "True" || text == "1")
@@ -438,7 +427,7 @@ void PelvarManager::ShowRewardAdOp() {
 }
 
 void PelvarManager::AllViewArgs(const std::string& args) {
-    const std::vector<std::string> parts = SplitBar(args);
+    const std::vector<std::string> parts = SplitAtBars(args);
     bool flags[3] = {false, false, false};
     if (parts.size() != 3)
         return;
@@ -449,14 +438,14 @@ void PelvarManager::AllViewArgs(const std::string& args) {
 }
 
 void PelvarManager::SetBannerInfoArgs(const std::string& args) {
-    const std::vector<std::string> parts = SplitBar(args);
+    const std::vector<std::string> parts = SplitAtBars(args);
     dk::AdPosition position;
     if (parts.size() == 2 && dk::ParseAdPosition(parts[0], position))
         SetBannerInfo(position, parts[1]);
 }
 
 void PelvarManager::SetMediumInfoArgs(const std::string& args) {
-    const std::vector<std::string> parts = SplitBar(args);
+    const std::vector<std::string> parts = SplitAtBars(args);
     dk::AdPosition position;
     if (parts.size() == 2 && dk::ParseAdPosition(parts[0], position))
         SetMediumInfo(position, parts[1]);

@@ -4,6 +4,7 @@
 #include "services/GdprManager.h"
 #include "services/GdprPopup.h"
 #include "services/GdprScene.h"
+#include "services/HttpManager.h"
 #include "services/ImageLoader.h"
 #include "services/KessaManager.h"
 
@@ -13,6 +14,11 @@ void RegisterStartupOperations(dk::OperationRegistry& registry) {
                                static_cast<void (KessaManager::*)()>(&KessaManager::ShowPrivacyOptions));
     registry.Add<KessaManager>("KessaManager", "Show",
                                static_cast<void (KessaManager::*)()>(&KessaManager::Show));
+    registry.Add<KessaManager>("KessaManager", "ShowPrivacyOptionsTest",
+                               &KessaManager::ShowPrivacyOptionsTestArgs);
+
+    registry.Add<GdprManager>("GdprManager", "Init", &GdprManager::InitOp);
+    registry.Add<GdprManager>("GdprManager", "checkGdprOn", &GdprManager::checkGdprOnOp);
 
     registry.Add<GdprManager>("GdprManager", "setAgree", &GdprManager::setAgree);
     registry.Add<GdprManager>("GdprManager", "setDisAgree", &GdprManager::setDisAgree);
@@ -31,4 +37,6 @@ void RegisterStartupOperations(dk::OperationRegistry& registry) {
     registry.Add<GdprScene>("GdprScene", "viewDetail", &GdprScene::viewDetail);
 
     registry.Add<ImageLoader>("ImageLoader", "Start_ImageLoad", &ImageLoader::Start_ImageLoad);
+    registry.Add<HttpManager>("HttpManager", "Get", &HttpManager::GetArgs);
+    registry.Add<HttpManager>("HttpManager", "Post", &HttpManager::PostArgs);
 }

@@ -4,5 +4,5 @@ namespace dk {
 class OperationRegistry;
 }
 
-// Registers the operations of "KessaManager", "GdprManager", "GdprPopup", "GdprScene" and "ImageLoader".
+// Registers the operations of "KessaManager", "GdprManager", "GdprPopup", "GdprScene", "ImageLoader" and "HttpManager".
 void RegisterStartupOperations(dk::OperationRegistry& registry);

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/host/Host.h"
 #include "platform/host/TextCodec.h"
+#include "services/BarFields.h"
 #include "state/DurableFile.h"
 #include "state/ValueText.h"
 #include "state/hDataManager.h"
@@ -42,18 +43,6 @@ constexpr std::array<OppUpgradeRow, 7> kOppUpgradeRows = {{
     {100, true, true, true},
 }};
 constexpr int kFirstStageWithOppUpgrades = 3;
-
-std::vector<std::string> SplitBars(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t bar = text.find('|', start);
-        fields.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return fields;
-        start = bar + 1;
-    }
-}
 
 // Adds without leaving the 32-bit range: a host that reports ever more purchases saturates the
 // balance instead of wrapping it negative.
@@ -162,7 +151,7 @@ void hNetworkMessage::BeginMultiSearch() {
 }
 
 void hNetworkMessage::JniMessageArgs(const std::string& args) {
-    const std::vector<std::string> fields = SplitBars(args);
+    const std::vector<std::string> fields = SplitAtBars(args);
     int32_t numbers[3] = {0, 0, 0};
     bool parsed = fields.size() == 2 || fields.size() == 3;
     for (size_t i = 0; parsed && i < fields.size(); ++i)
@@ -311,7 +300,7 @@ void hNetworkMessage::NativeMultiMsg(const std::string& data) {
 }
 
 void hNetworkMessage::NativeOppUpgrade(const std::string& data) {
-    const std::vector<std::string> fields = SplitBars(data);
+    const std::vector<std::string> fields = SplitAtBars(data);
     if (fields.size() < 4)
         return;
     hDataManager& state = Data();
@@ -390,7 +379,7 @@ void hNetworkMessage::RecvMultiRematch(const std::string& str) {
 
 void hNetworkMessage::RecvInappList(const std::string& data) {
     engine().log().Write("mylog_InappList : " + data);
-    Data().sInappList = data.empty() ? std::vector<std::string>(6) : SplitBars(data);
+    Data().sInappList = data.empty() ? std::vector<std::string>(6) : SplitAtBars(data);
 }
 
 void hNetworkMessage::RecvInappPurchase(const std::string& data) {

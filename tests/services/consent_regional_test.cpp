@@ -115,6 +115,22 @@ TEST_F(RegionalTest, StoredSettingsAreReadAtInitAndASettledCheckAsksNoMore) {
     EXPECT_EQ(StoredSettings(), (Stored{"fr", "1", "0"}));
 }
 
+TEST_F(RegionalTest, InitAndCheckAreReachableByName) {
+    StartWithCountry("de");
+    GdprManager& manager = Manager();
+    dk::OperationRegistry& operations = world.engine->operations();
+    ASSERT_TRUE(operations.CallOnType(*world.engine, "GdprManager", "checkGdprOn", ""));
+    EXPECT_TRUE(manager.isGdprPopOn);
+
+    // The device now reports another country: Init reads and stores it afresh.
+    dk::RecordingHostOf(*world.engine)->answers[dk::host_method::kGetNetworkCountryIso] = "us";
+    ASSERT_TRUE(operations.CallOnType(*world.engine, "GdprManager", "Init", ""));
+    EXPECT_FALSE(manager.isEu);
+    EXPECT_FALSE(manager.isGdprPopOn);
+    ASSERT_TRUE(operations.CallOnType(*world.engine, "GdprManager", "checkGdprOn", ""));
+    EXPECT_EQ(StoredSettings(), (Stored{"us", "0", "0"})) << "outside the region the check is settled";
+}
+
 TEST_F(RegionalTest, ASecondManagerRemovesItselfAndTheFirstSurvivesSceneLoads) {
     GdprManager* first = &Manager();
     dk::GameObject* extra = world.engine->CreateObject("AnotherGdprManager");

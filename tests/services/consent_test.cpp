@@ -190,6 +190,42 @@ TEST_F(KessaTest, TheTestVariantResetsAndAsksAsADeviceInsideTheEea) {
     EXPECT_EQ(replies, (std::vector<bool>{true, true}));
 }
 
+TEST_F(KessaTest, TheTestVariantIsReachableByNameInOneText) {
+    world.engine->MakeCurrent();
+    Manager();
+    const std::string deviceId = dk::HostOf(*world.engine).CallApp(dk::host_method::kGetDeviceUuid);
+    const struct {
+        const char* text;
+        int resets;         // -1: a bad text, nothing is asked
+        std::string device; // the one test device
+    } cases[] = {{"true|DEV-9", 1, "DEV-9"},
+                 {"false", 0, deviceId},
+                 {"false|", 0, deviceId},
+                 {"yes|DEV-9", -1, ""},
+                 {"", -1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        world.engine->log().Clear();
+        const int resetsBefore = sdk->resets;
+        const size_t requestsBefore = sdk->updateRequests.size();
+        EXPECT_TRUE(world.engine->operations().CallOnType(*world.engine, "KessaManager",
+                                                          "ShowPrivacyOptionsTest", c.text));
+        if (c.resets < 0) {
+            EXPECT_EQ(sdk->updateRequests.size(), requestsBefore);
+            EXPECT_TRUE(world.engine->log().Contains("KessaManager - ShowPrivacyOptionsTest:"));
+            continue;
+        }
+        EXPECT_EQ(sdk->resets - resetsBefore, c.resets);
+        ASSERT_EQ(sdk->updateRequests.size(), requestsBefore + 1);
+        ASSERT_TRUE(sdk->updateRequests.back().debugSettings.has_value());
+        EXPECT_EQ(sdk->updateRequests.back().debugSettings->testDeviceHashedIds,
+                  std::vector<std::string>{c.device});
+        sdk->statusAfterUpdate = dk::ConsentStatus::NotRequired;
+        sdk->CompleteUpdate();
+        world.Frames(1);
+    }
+}
+
 TEST_F(KessaTest, AnswersFromTheSdksThreadAreHandledOnTheGameThread) {
     const std::thread::id gameThread = std::this_thread::get_id();
     std::thread::id repliedOn;

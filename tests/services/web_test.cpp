@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 namespace {
@@ -188,6 +189,46 @@ TEST_F(HttpManagerTest, GetAndPostReportToEveryCallbackWithTheirNumbers) {
     for (const auto& r : received)
         if (r.method == "POST")
             EXPECT_EQ(r.contentType, "application/x-www-form-urlencoded");
+}
+
+TEST_F(HttpManagerTest, GetAndPostAreReachableByNameInOneText) {
+    server.On("/get", 200, "got");
+    server.On("/post", [](const webtest::ReceivedRequest& r) {
+        return webtest::Answer{200, "posted " + r.body};
+    });
+    Subscribe();
+    HttpManager::Instance();
+    auto call = [this](const char* operation, const std::string& text) {
+        EXPECT_TRUE(world.engine->operations().CallOnType(*world.engine, "HttpManager", operation, text));
+    };
+    const struct {
+        const char* operation;
+        std::string text;
+    } bad[] = {{"Get", "7"},
+               {"Get", "x|" + server.Url("/get")},
+               {"Get", "7|"},
+               {"Get", "7|" + server.Url("/get") + "|extra"},
+               {"Post", "8"},
+               {"Post", "8|" + server.Url("/post") + "|novalue"},
+               {"Post", "8|" + server.Url("/post") + "|=nameless"}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        world.engine->log().Clear();
+        call(c.operation, c.text);
+        EXPECT_TRUE(world.engine->log().Contains(std::string("HttpManager - ") + c.operation + ": '"));
+    }
+
+    call("Get", "7|" + server.Url("/get"));
+    call("Post", "8|" + server.Url("/post") + "|zeta=last?|alpha=a=b|mid=");
+    call("Post", "9|" + server.Url("/post"));
+    ASSERT_TRUE(WaitForReports(3));
+    world.Frames(2);
+    std::map<int, std::string> texts;
+    for (const Report& r : reports)
+        texts[r.id] = r.text;
+    EXPECT_EQ(texts, (std::map<int, std::string>{
+                         {7, "got"}, {8, "posted zeta=last%3F&alpha=a%3Db&mid="}, {9, "posted "}}));
+    EXPECT_EQ(server.Received().size(), 3u) << "the bad texts fetched nothing";
 }
 
 TEST_F(HttpManagerTest, AFailedRequestIsReportedLikeASuccessfulOne) {
