@@ -1,45 +1,9 @@
 #include "play/TimeOutImg.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/ui/Image.h"
 #include "play/InGameButton.h"
 
-void TimeOutImg::FirstFrame() {
-    changeCount = 0;
-    imageKind = 0;
-}
-
-void TimeOutImg::ChangeStart() {
-    if (imageKind == 1)
-        StartSequence("ImageChange", ImageChange());
-    else if (imageKind == 0)
-        StartSequence("ImageChange2", ImageChange2());
-}
-
-dk::Sequence TimeOutImg::ImageChange() {
-    // The wait is taken from the frame it starts in, so the blinking follows the frame rate.
-    co_await dk::WaitSeconds{engine().time().deltaTime * kFramesPerPicture};
-    ShowPicture(kPicture1, 0);
-}
-
-dk::Sequence TimeOutImg::ImageChange2() {
-    co_await dk::WaitSeconds{engine().time().deltaTime * kFramesPerPicture};
-    ShowPicture(kPicture2, 1);
-}
-
-void TimeOutImg::ShowPicture(const char* picture, int nextKind) {
-    if (auto* image = gameObject().GetComponent<dk::Image>())
-        image->SetSprite(picture);
-    ++changeCount;
-    imageKind = nextKind;
-    if (changeCount >= kChangesBeforeResult) {
-        if (auto* controller = engine().FindObjectOfType<InGameButton>())
-            controller->ResultSet();
-        return;
-    }
-    if (nextKind == 0)
-        StartSequence("ImageChange2", ImageChange2());
-    else
-        StartSequence("ImageChange", ImageChange());
+void TimeOutImg::OpenResults() {
+    if (auto* controller = engine().FindObjectOfType<InGameButton>())
+        controller->ResultSet();
 }

@@ -1,28 +1,9 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
+#include "play/TimeOutBlink.h"
 
-// The blinking time-out picture: from ChangeStart it swaps between "UI/1_ingame/timeout_2" and
-// "UI/1_ingame/timeout_1" at frame pace (six frames' worth of scaled time per picture), and on the
-// seventh change of the scene hands over to the match controller's ResultSet. The count is never reset
-// within a scene, so a second time-out after a continue changes the picture once.
-class TimeOutImg : public dk::Behaviour {
-public:
-    static constexpr int kChangesBeforeResult = 7;
-    static constexpr float kFramesPerPicture = 6.0f; // as the frame time * 0.1 * 60
-    static constexpr const char* kPicture1 = "UI/1_ingame/timeout_1";
-    static constexpr const char* kPicture2 = "UI/1_ingame/timeout_2";
-
-    int changeCount = 0; // picture changes made so far in this scene
-    int imageKind = 0;   // which sequence runs next: 0 ImageChange2, 1 ImageChange
-
-    void FirstFrame() override;
-
-    void ChangeStart();
-
-private:
-    dk::Sequence ImageChange();
-    dk::Sequence ImageChange2();
-    // One change: the picture, the count and the next kind; then either the results or the next change.
-    void ShowPicture(const char* picture, int nextKind);
+// The single-player court's time-out picture; its results are the level's result popup.
+class TimeOutImg : public TimeOutBlink {
+protected:
+    void OpenResults() override;
 };
