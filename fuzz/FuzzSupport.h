@@ -14,13 +14,19 @@
 
 namespace fuzzsupport {
 
+// Made on first use and removed when the fuzzer exits normally (a crash leaves it for a look). Never
+// destroyed itself, so that the removal at exit can still name it.
 inline const std::string& DataFolder() {
-    static const std::string folder = [] {
+    static const std::string& folder = *[] {
         const std::filesystem::path base =
             std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "dunkavor-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        auto* pattern = new std::string((base / "dunkavor-fuzz-XXXXXX").string());
+        if (!mkdtemp(pattern->data()))
             std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(DataFolder(), ignored);
+        });
         return pattern;
     }();
     return folder;
