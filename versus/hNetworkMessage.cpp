@@ -117,7 +117,7 @@ void hNetworkMessage::JniMessage(int msgKind, int num1) {
 
 void hNetworkMessage::JniMessage(int msgKind, int num1, int num2) {
     if (msgKind == MSG_MULTICANCEL)
-        m_multiSearch = MultiSearch::Cancelled; // the host is told: a start for this search is stale
+        m_multiSearch = MultiSearch::None; // the host is told: a start for this search is stale
     HostSide().CallActivity(dk::host_method::kGetCSMessage, MessageText(msgKind, num1, num2));
 }
 
@@ -285,7 +285,7 @@ void hNetworkMessage::NativeMultiMsg(const std::string& data) {
         if (m_multiSearch != MultiSearch::Open) {
             engine().log().Write(std::string("NativeMultiMsg: match start ignored, ") +
                                  (m_multiSearch == MultiSearch::Started ? "this search has already started"
-                                                                        : "the search was cancelled"));
+                                                                        : "no search is open"));
             return;
         }
         m_multiSearch = MultiSearch::Started;

@@ -93,11 +93,10 @@ private:
     std::string DataFolderFile(const char* leaf) const;
 
     // Where the current versus search stands. Its match start takes the stake once: a repeated start
-    // message, or one for a search the player has cancelled, is ignored, so a misbehaving host can
-    // never take the coins twice or for nothing. Open until the first search too, so that a start
-    // without the waiting room still takes its stake.
-    enum class MultiSearch { Open, Started, Cancelled };
-    MultiSearch m_multiSearch = MultiSearch::Open;
+    // message, or one while no search is open (none has begun, or the player cancelled it), is
+    // ignored, so a misbehaving host can never take the coins twice or for no match.
+    enum class MultiSearch { None, Open, Started };
+    MultiSearch m_multiSearch = MultiSearch::None;
 };
 
 // Registers every operation of "hNetworkMessage" (outgoing ones and host callbacks).

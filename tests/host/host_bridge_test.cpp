@@ -167,6 +167,8 @@ TEST_P(HostCallbacks, ChangeExactlyWhatTheyShould) {
     for (const auto& [field, text] : c.presets)
         world.Set(field, text);
     world.Show(c.screens);
+    if (c.screens & (hosttest::kWaitingPanel | hosttest::kMatching))
+        world.Bridge().BeginMultiSearch(); // the waiting room is open: a versus search has begun
     std::filesystem::remove(world.SavePath());
     const Fields before = world.Snapshot();
 
@@ -342,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         CallbackCase{"NativeMultiMsg",
                      "502|no",
-                     0,
+                     kWaitingPanel,
                      {{"iStageKind", "6"}, {"iCoin", "4000000"}},
                      {{"bIsAI", "True"}, {"iCoin", "-1000000"}},
                      {},
@@ -394,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The stake of a search is taken once: a repeated start message, or one for a search the player has
 // cancelled, takes nothing and starts nothing; a new search may take it again.
 TEST(HostMatchStart, TakesTheStakeOncePerSearch) {
-    const std::string started = "this search has already started", cancelled = "the search was cancelled";
+    const std::string started = "this search has already started", notOpen = "no search is open";
     const struct {
         const char* name;
         std::vector<std::string> steps; // "search" opens one, "cancel" sends 503, else a 502 text
@@ -406,14 +408,14 @@ TEST(HostMatchStart, TakesTheStakeOncePerSearch) {
         {"one start", {"search", "502|yes"}, 15000, 1, false, ""},
         {"repeated start", {"search", "502|yes", "502|yes"}, 15000, 1, false, started},
         {"late computer start after a remote one", {"search", "502|yes", "502|no"}, 15000, 1, false, started},
-        {"start after a cancel", {"search", "cancel", "502|yes"}, 20000, 0, false, cancelled},
-        {"start without a search, then a repeat", {"502|no", "502|no"}, 15000, 1, true, started},
+        {"start after a cancel", {"search", "cancel", "502|yes"}, 20000, 0, false, notOpen},
+        {"start before any search", {"502|no"}, 20000, 0, false, notOpen},
         {"new search after a cancel",
          {"search", "cancel", "502|yes", "search", "502|no"},
          15000,
          1,
          true,
-         cancelled},
+         notOpen},
         {"new search after a match", {"search", "502|yes", "search", "502|yes"}, 10000, 2, false, ""},
     };
     for (const auto& c : cases) {
@@ -454,7 +456,7 @@ TEST(HostMatchStart, AStartAfterACancelIsNotSaved) {
     world.Deliver("NativeMultiMsg", "502|yes");
     EXPECT_EQ(hosttest::Changes(before, world.Snapshot()), Fields{});
     EXPECT_FALSE(std::filesystem::exists(world.SavePath()));
-    EXPECT_TRUE(world.Engine().log().Contains("the search was cancelled"));
+    EXPECT_TRUE(world.Engine().log().Contains("no search is open"));
 }
 
 TEST(HostCallbacksDelivery, ArriveThroughTheMailboxAtTheNextFrame) {
