@@ -20,12 +20,14 @@ int RunHeadlessScript(const DesktopOptions& options, std::ostream& out, std::ost
         script = &file;
     }
     auto engine = CreateGameEngine(options.ToGameOptions());
+    ApplyServiceOptions(options, *engine);
     ConsoleRun run{*engine, out, options.FrameSeconds()};
     return RunScript(run, *script, err, MakeCommandTable());
 }
 
 int RunHeadlessDemo(const DesktopOptions& options, float seconds, std::ostream& out, std::ostream& err) {
     auto engine = CreateGameEngine(options.ToGameOptions());
+    ApplyServiceOptions(options, *engine);
     const std::vector<int> scenes = engine->SceneIndices();
     if (scenes.empty()) {
         err << "error: the game has no scenes\n";

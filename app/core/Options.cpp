@@ -1,5 +1,10 @@
 #include "app/core/Options.h"
 
+#include "platform/consent/ConsentSdk.h"
+#include "platform/consent/DesktopConsentSdk.h"
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +12,8 @@
 namespace app {
 
 namespace {
+
+constexpr float kMaxAdSeconds = 3600.0f;
 
 template <class T> bool ReadNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
@@ -40,6 +47,17 @@ std::string XdgFolder(const char* variable, const char* homeFallback) {
     return (std::filesystem::temp_directory_path(ec) / "dunkavor").string();
 }
 
+// The consent statuses the desktop consent SDK reads from its stored setting, with the flag's spelling.
+bool ReadConsentStatus(const std::string& text, std::string& setting) {
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), '-', ' ');
+    dk::ConsentStatus status;
+    if (!dk::ParseConsentStatus(spaced, status))
+        return false;
+    setting = dk::ToString(status);
+    return true;
+}
+
 } // namespace
 
 std::string DefaultDataDir() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
@@ -68,6 +86,18 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
             return true;
         };
         std::string text;
+        // A number from lo to hi for a flag; the error names the flag, what it wants and the text.
+        auto number = [&](float& into, float lo, float hi, const char* wants) {
+            if (!value(text))
+                return false;
+            float read = 0.0f;
+            if (!ReadNumber(text, read) || !(read >= lo && read <= hi)) {
+                error = flag + " wants " + wants + ", not " + text;
+                return false;
+            }
+            into = read;
+            return true;
+        };
         if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--help" || flag == "-h") {
@@ -111,6 +141,27 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
                 error = "--language wants a language index from 0 to 15, not " + text;
                 return false;
             }
+        } else if (flag == "--ad-fill-rate") {
+            if (!number(options.houseAds.fillRate, 0.0f, 1.0f, "a share of loads from 0 to 1"))
+                return false;
+            options.houseAdsGiven = true;
+        } else if (flag == "--ad-load-delay") {
+            if (!number(options.houseAds.loadDelaySeconds, 0.0f, kMaxAdSeconds, "seconds from 0 to 3600"))
+                return false;
+            options.houseAdsGiven = true;
+        } else if (flag == "--ad-reward-seconds") {
+            if (!number(options.houseAds.rewardSeconds, 0.0f, kMaxAdSeconds, "seconds from 0 to 3600"))
+                return false;
+            options.houseAdsGiven = true;
+        } else if (flag == "--consent-status") {
+            if (!value(text))
+                return false;
+            if (!ReadConsentStatus(text, options.consentStatus)) {
+                error = "--consent-status wants not-required, required, obtained or unknown, not " + text;
+                return false;
+            }
+        } else if (flag == "--consent-reset") {
+            options.consentReset = true;
         } else if (flag == "--autoplay") {
             if (!value(options.autoplay))
                 return false;
@@ -150,6 +201,8 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
 std::string Usage() {
     return "usage: dunkavor [--headless] [--data-dir DIR] [--cache-dir DIR] [--screen WxH] [--frame-ms N]\n"
            "                [--seed N] [--language N] [--script FILE|-]\n"
+           "                [--ad-fill-rate R] [--ad-load-delay S] [--ad-reward-seconds S]\n"
+           "                [--consent-status STATUS] [--consent-reset]\n"
            "                [--autoplay challenge|versus [--stage N] [--runs K]]\n"
            "\n"
            "  --headless        run without a window or sound; with --script, run the script's commands,\n"
@@ -161,11 +214,34 @@ std::string Usage() {
            "  --seed N          seed of the random source (default 1)\n"
            "  --language N      device language index 0-15 the desktop host reports\n"
            "  --script FILE     console commands, one per line; - reads standard input\n"
+           "  --ad-fill-rate R  share 0-1 of ad loads the house ads answer with an ad (default 1)\n"
+           "  --ad-load-delay S seconds from an ad load to its answer (default 0.5)\n"
+           "  --ad-reward-seconds S\n"
+           "                    seconds a rewarded video plays before it pays (default 5)\n"
+           "  --consent-status STATUS\n"
+           "                    the desktop consent region, stored in the data folder for later runs:\n"
+           "                    not-required (default), required, obtained or unknown; with required\n"
+           "                    and an answer stored, consent counts as obtained\n"
+           "  --consent-reset   forget the stored consent answer, so that the form asks again\n"
            "  --autoplay MODE   the bot plays challenge runs or versus matches: one line per level or\n"
            "                    match and a summary (headless; without --data-dir in a scratch folder)\n"
            "  --stage N         stage 1-6 the bot plays (default 1)\n"
            "  --runs K          runs or matches the bot plays (default 1)\n"
            "  --help            this text\n";
+}
+
+void ApplyServiceOptions(const DesktopOptions& options, dk::Engine& engine) {
+    if (options.houseAdsGiven)
+        dk::InstallHouseAds(engine, options.houseAds);
+    if (options.consentStatus.empty() && !options.consentReset)
+        return;
+    dk::Settings& settings = engine.settings();
+    if (!options.consentStatus.empty())
+        settings.SetString(dk::DesktopConsentSdk::kStatusSetting, options.consentStatus);
+    if (options.consentReset)
+        settings.DeleteKey(dk::DesktopConsentSdk::kAnswerSetting);
+    if (!settings.Save())
+        engine.log().Write("options: the consent setting could not be stored; it holds for this run only");
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/GameSetup.h"
+#include "platform/ads/HouseAds.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,14 @@ struct DesktopOptions {
     int language = -1;          // --language N, device language index for the desktop host; -1 default
     bool dataDirGiven = false;  // --data-dir was given (else the XDG default was filled in)
     bool cacheDirGiven = false; // --cache-dir was given
+    // House ads (the desktop's ads of our own): --ad-fill-rate R, --ad-load-delay S, --ad-reward-seconds S.
+    // Any of them installs house ads with these settings at start; without them the defaults apply.
+    dk::HouseAdSettings houseAds;
+    bool houseAdsGiven = false;
+    // The desktop consent region, stored for this and later runs: --consent-status STATUS ("" leaves the
+    // stored one), and --consent-reset forgets the stored answer so that the form asks again.
+    std::string consentStatus;
+    bool consentReset = false;
     // The autoplay bot: --autoplay challenge|versus, --stage N (1-6), --runs K (runs or matches).
     std::string autoplay;
     int autoplayStage = 1;
@@ -45,5 +54,10 @@ std::string DefaultDataDir();
 std::string DefaultCacheDir();
 
 std::string Usage();
+
+// What the options say about the platform services of a new engine, applied before its first frame:
+// house ads with the given settings, the stored consent status and the forgotten consent answer.
+// A setting that cannot be stored is logged; the run goes on.
+void ApplyServiceOptions(const DesktopOptions& options, dk::Engine& engine);
 
 } // namespace app

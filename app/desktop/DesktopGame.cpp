@@ -40,6 +40,7 @@ DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
         m_engine->SetService<dk::AudioBackend>(m_audio);
     dk::UiEventSystem::Install(*m_engine);
     m_engine->app().urlOpener = [](const std::string& url) { dk::OpenWebPage(url); };
+    ApplyServiceOptions(options, *m_engine);
 }
 
 DesktopGame::~DesktopGame() {

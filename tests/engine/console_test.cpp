@@ -3,6 +3,8 @@
 
 #include "app/core/Console.h"
 #include "app/core/Options.h"
+#include "platform/ads/HouseAds.h"
+#include "platform/consent/DesktopConsentSdk.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
@@ -305,6 +307,13 @@ TEST(ConsoleOptions, RefuseWhatIsNotUnderstood) {
         {{"--frame-ms", "0"}, "--frame-ms wants a number of milliseconds above 0 and up to 1000, not 0"},
         {{"--seed", "x"}, "--seed wants a whole number from 0 to 4294967295, not x"},
         {{"--language", "16"}, "--language wants a language index from 0 to 15, not 16"},
+        {{"--ad-fill-rate", "1.5"}, "--ad-fill-rate wants a share of loads from 0 to 1, not 1.5"},
+        {{"--ad-fill-rate", "nan"}, "--ad-fill-rate wants a share of loads from 0 to 1, not nan"},
+        {{"--ad-load-delay", "-1"}, "--ad-load-delay wants seconds from 0 to 3600, not -1"},
+        {{"--ad-reward-seconds", "5s"}, "--ad-reward-seconds wants seconds from 0 to 3600, not 5s"},
+        {{"--ad-reward-seconds"}, "--ad-reward-seconds needs a value"},
+        {{"--consent-status", "maybe"},
+         "--consent-status wants not-required, required, obtained or unknown, not maybe"},
     };
     for (const auto& [args, why] : cases) {
         app::DesktopOptions o;
@@ -312,6 +321,87 @@ TEST(ConsoleOptions, RefuseWhatIsNotUnderstood) {
         EXPECT_FALSE(app::ParseOptions(args, o, error)) << args[0];
         EXPECT_EQ(error, why);
     }
+}
+
+// The house-ad and consent flags: what each sets, and that without them nothing is changed.
+TEST(ConsoleOptions, AdAndConsentFlags) {
+    const dk::HouseAdSettings defaults;
+    const struct {
+        std::vector<std::string> args;
+        float fillRate, loadDelay, rewardSeconds;
+        bool houseAdsGiven;
+        const char* consentStatus;
+        bool consentReset;
+    } cases[] = {
+        {{}, defaults.fillRate, defaults.loadDelaySeconds, defaults.rewardSeconds, false, "", false},
+        {{"--ad-fill-rate", "0.25"}, 0.25f, defaults.loadDelaySeconds, defaults.rewardSeconds, true, "", false},
+        {{"--ad-load-delay", "0", "--ad-reward-seconds", "1.5"}, defaults.fillRate, 0.0f, 1.5f, true, "", false},
+        {{"--ad-fill-rate", "0", "--ad-fill-rate", "1"}, 1.0f, defaults.loadDelaySeconds, defaults.rewardSeconds,
+         true, "", false},
+        {{"--consent-status", "required"}, defaults.fillRate, defaults.loadDelaySeconds, defaults.rewardSeconds,
+         false, "required", false},
+        {{"--consent-status", "not-required", "--consent-reset"}, defaults.fillRate, defaults.loadDelaySeconds,
+         defaults.rewardSeconds, false, "not required", true},
+        {{"--consent-status", "not required"}, defaults.fillRate, defaults.loadDelaySeconds, defaults.rewardSeconds,
+         false, "not required", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        app::DesktopOptions o;
+        std::string error;
+        ASSERT_TRUE(app::ParseOptions(c.args, o, error)) << error;
+        EXPECT_FLOAT_EQ(o.houseAds.fillRate, c.fillRate);
+        EXPECT_FLOAT_EQ(o.houseAds.loadDelaySeconds, c.loadDelay);
+        EXPECT_FLOAT_EQ(o.houseAds.rewardSeconds, c.rewardSeconds);
+        EXPECT_EQ(o.houseAdsGiven, c.houseAdsGiven);
+        EXPECT_EQ(o.consentStatus, c.consentStatus);
+        EXPECT_EQ(o.consentReset, c.consentReset);
+    }
+}
+
+// Applied to a new engine: house ads with the settings, the consent status stored for later runs and
+// the stored answer forgotten; with no such flags the engine keeps its defaults.
+TEST(ConsoleOptions, AdAndConsentFlagsReachTheEngine) {
+    enginetest::TempFolder folder;
+    auto engineFor = [&folder](const std::vector<std::string>& args) {
+        app::DesktopOptions o;
+        std::string error;
+        EXPECT_TRUE(app::ParseOptions(args, o, error)) << error;
+        dk::EngineConfig config;
+        config.dataDir = folder.File("data");
+        config.cacheDir = folder.File("cache");
+        auto engine = std::make_unique<dk::Engine>(config);
+        app::ApplyServiceOptions(o, *engine);
+        return engine;
+    };
+    // The status the desktop consent SDK reports after an update, as the start-up asks for it.
+    auto consentStatus = [](dk::Engine& engine) {
+        dk::ConsentSdk& consent = dk::ConsentSdkOf(engine);
+        bool updated = false;
+        consent.RequestConsentInfoUpdate({}, [&updated] { updated = true; }, [](const dk::ConsentError&) {});
+        engine.Frame(1.0f / 60);
+        EXPECT_TRUE(updated);
+        return consent.GetConsentStatus();
+    };
+    auto engine = engineFor({});
+    EXPECT_EQ(engine->Service<dk::AdSdk>(), nullptr) << "no flag: the ads are installed on first use as ever";
+    EXPECT_FALSE(engine->settings().HasKey(dk::DesktopConsentSdk::kStatusSetting));
+    engine->settings().SetString(dk::DesktopConsentSdk::kAnswerSetting, "1");
+    ASSERT_TRUE(engine->settings().Save());
+
+    engine = engineFor({"--ad-fill-rate", "0.5", "--ad-reward-seconds", "2", "--consent-status", "required"});
+    auto* house = dynamic_cast<dk::HouseAdSdk*>(engine->Service<dk::AdSdk>());
+    ASSERT_NE(house, nullptr);
+    EXPECT_FLOAT_EQ(house->settings().fillRate, 0.5f);
+    EXPECT_FLOAT_EQ(house->settings().rewardSeconds, 2.0f);
+    EXPECT_FLOAT_EQ(house->settings().loadDelaySeconds, dk::HouseAdSettings{}.loadDelaySeconds);
+    // A stored answer makes "required" count as obtained.
+    EXPECT_EQ(consentStatus(*engine), dk::ConsentStatus::Obtained);
+
+    engine = engineFor({"--consent-reset"}); // the status stays stored from the run before
+    EXPECT_EQ(engine->settings().GetString(dk::DesktopConsentSdk::kStatusSetting), "required");
+    EXPECT_FALSE(engine->settings().HasKey(dk::DesktopConsentSdk::kAnswerSetting));
+    EXPECT_EQ(consentStatus(*engine), dk::ConsentStatus::Required);
 }
 
 // Sets an environment variable for one scope.
@@ -416,6 +506,16 @@ TEST_F(ConsoleBinary, HelpPrintsUsage) {
     EXPECT_EQ(r.status, 0);
     ASSERT_FALSE(r.out.empty());
     EXPECT_EQ(r.out.front().rfind("usage: dunkavor", 0), 0u);
+}
+
+TEST_F(ConsoleBinary, HelpListsTheAdAndConsentFlags) {
+    const ConsoleResult r = RunBinary("--help", std::nullopt);
+    std::string text;
+    for (const std::string& line : r.out)
+        text += line + "\n";
+    for (const char* flag : {"--ad-fill-rate R", "--ad-load-delay S", "--ad-reward-seconds S",
+                             "--consent-status STATUS", "--consent-reset"})
+        EXPECT_NE(text.find(flag), std::string::npos) << flag;
 }
 
 } // namespace
