@@ -51,6 +51,7 @@ public:
     // Searches by type use this, so a Created hook finds its own and its scene's behaviours.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return m_destroyed; }
+    bool HadFirstFrame() const { return m_firstFrameDone; } // its FirstFrame() has run
 
     // Timed sequences, by name. Starting runs the body up to its first wait; a behaviour that is
     // inactive (or destroyed) cannot start one. Several sequences may share a name; stopping by name

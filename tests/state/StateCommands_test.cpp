@@ -90,6 +90,61 @@ TEST_F(StateCommandsTest, DumpListsEveryFieldInTheRecordsOrder) {
               lines.end());
 }
 
+// The record resets its run fields on its first frame; what the console set before that frame holds
+// through it, while values the game set itself are still reset and later frames change nothing back.
+TEST_F(StateCommandsTest, SetBeforeTheFirstFrameHoldsThroughIt) {
+    hDataManager& record = *hDataManager::getInstance();
+    ASSERT_FALSE(record.HadFirstFrame());
+    record.iGoalCount = 9;          // the game's own value: the first frame clears it
+    record.bTimeCountStart = true;
+    EXPECT_EQ(Do("set", {"iStageKind", "1"}), "");
+    EXPECT_EQ(Do("set", {"iStageKind", "4"}), ""); // the later set of a field wins
+    EXPECT_EQ(Do("set", {"iStageLevel", "2"}), "");
+    EXPECT_EQ(Do("set", {"bIsPopup", "1"}), "");
+    EXPECT_EQ(Do("set", {"iCoin", "5000"}), ""); // not a first-frame field: simply set
+    run.engine->Frame(1.0f / 60);
+    ASSERT_TRUE(record.HadFirstFrame());
+    EXPECT_EQ(record.iStageKind, 4);
+    EXPECT_EQ(record.iStageLevel, 2);
+    EXPECT_TRUE(record.bIsPopup);
+    EXPECT_EQ(record.iCoin, 5000);
+    EXPECT_EQ(record.iGoalCount, 0);
+    EXPECT_FALSE(record.bTimeCountStart);
+
+    // After the first frame a set is a plain assignment: the game may change the value again.
+    EXPECT_EQ(Do("set", {"iStageKind", "2"}), "");
+    record.iStageKind = 6;
+    run.engine->Frame(1.0f / 60);
+    run.engine->Frame(1.0f / 60);
+    EXPECT_EQ(record.iStageKind, 6);
+}
+
+// A set that fails holds nothing: the first frame still clears the field.
+TEST_F(StateCommandsTest, FailedSetBeforeTheFirstFrameHoldsNothing) {
+    EXPECT_EQ(Do("set", {"iStageKind", "3"}), "");
+    EXPECT_NE(Do("set", {"iStageLevel", "two"}), "");
+    hDataManager::getInstance()->iStageLevel = 7;
+    run.engine->Frame(1.0f / 60);
+    EXPECT_EQ(hDataManager::getInstance()->iStageKind, 3);
+    EXPECT_EQ(hDataManager::getInstance()->iStageLevel, 0);
+}
+
+// Through a whole script: the stage chosen before the game state exists is the one the level plays.
+TEST(StateCommandsScript, StageSetFirstReachesTheLevel) {
+    enginetest::TempFolder folder;
+    app::GameOptions options;
+    options.dataDir = folder.File("data");
+    options.cacheDir = folder.File("cache");
+    auto engine = app::CreateGameEngine(options);
+    engine->MakeCurrent();
+    std::istringstream script("set iStageKind 3\nset iStageLevel 1\nset iPurposeScore 30\nset fLeftTime 40\n"
+                              "scene 4\nframes 5\nget iStageKind\nget iPurposeScore\n");
+    std::ostringstream out, err;
+    app::ConsoleRun console{*engine, out, 1.0f / 60};
+    ASSERT_EQ(app::RunScript(console, script, err, app::MakeCommandTable()), 0) << err.str();
+    EXPECT_EQ(out.str(), "iStageKind=3\niPurposeScore=30\n");
+}
+
 TEST(GameDataFolder, TheSaveFileLivesInTheGivenDataFolder) {
     enginetest::TempFolder folder;
     app::GameOptions options;
