@@ -2,10 +2,9 @@
 // this benchmark binary. Only the engine's frame is counted: the bot's look at the scene before each
 // frame (its finger plan) is outside. The goal is zero for every scene.
 
-#include "app/autoplay/ChallengeSession.h"
-#include "app/autoplay/ScratchFolder.h"
+#include "bench/BenchSupport.h"
 #include "platform/engine/Engine.h"
-#include "play/InGameButton.h"
+#include "services/SCENENUM.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -76,25 +75,18 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kVersusScene = 5;
-
-app::GameOptions OptionsIn(const autoplay::ScratchFolder& folder) {
-    app::GameOptions game;
-    game.dataDir = folder.Path() + "/data";
-    game.cacheDir = folder.Path() + "/cache";
-    return game;
-}
-
 struct Counted {
     long long allocations = 0;
     long long bytes = 0;
     long long frames = 0;
     void Frame(dk::Engine& engine) {
+        if (frames == 0)
+            if (const char* trace = std::getenv("DUNKAVOR_ALLOC_TRACE"))
+                g_traceLeft = std::atoi(trace);
         const long long a = g_allocations.load();
         const long long b = g_bytes.load();
         g_counting = true;
-        engine.Frame(kFrame);
+        engine.Frame(benchsupport::kFrame);
         g_counting = false;
         allocations += g_allocations.load() - a;
         bytes += g_bytes.load() - b;
@@ -107,55 +99,27 @@ struct Counted {
     }
 };
 
-void BM_InGameAllocations(benchmark::State& state) {
-    autoplay::ScratchFolder folder;
-    autoplay::ChallengeSession session(OptionsIn(folder), 1, 1);
-    if (!session.UntilSteadyPlay()) {
-        state.SkipWithError("the court never reached steady play");
-        return;
-    }
-    if (const char* trace = std::getenv("DUNKAVOR_ALLOC_TRACE"))
-        g_traceLeft = std::atoi(trace);
+template <class BotType> void SteadyPlay(benchmark::State& state) {
     Counted counted;
-    for (auto _ : state) {
-        session.bot().BeforeFrame(session.engine());
-        counted.Frame(session.engine());
-        state.PauseTiming();
-        const bool steady = session.UntilSteadyPlay();
-        state.ResumeTiming();
-        if (!steady) {
-            state.SkipWithError("the court left steady play");
-            return;
-        }
-    }
-    counted.Report(state);
+    if (benchsupport::SteadyPlayFrames<BotType>(state, 1, [&](dk::Engine& engine) { counted.Frame(engine); }))
+        counted.Report(state);
+}
+
+void BM_InGameAllocations(benchmark::State& state) {
+    SteadyPlay<autoplay::ChallengeBot>(state);
 }
 BENCHMARK(BM_InGameAllocations)->Iterations(3000);
 
-void SceneAllocations(benchmark::State& state, int scene) {
-    autoplay::ScratchFolder folder;
-    auto engine = app::CreateGameEngine(OptionsIn(folder));
-    engine->MakeCurrent();
-    if (!engine->HasScene(scene)) {
-        state.SkipWithError("this build has no such scene");
-        return;
-    }
-    engine->LoadScene(scene);
-    for (int i = 0; i < 120; ++i)
-        engine->Frame(kFrame);
-    if (const char* trace = std::getenv("DUNKAVOR_ALLOC_TRACE"))
-        g_traceLeft = std::atoi(trace);
-    Counted counted;
-    for (auto _ : state)
-        counted.Frame(*engine);
-    counted.Report(state);
-}
 void BM_MainMenuAllocations(benchmark::State& state) {
-    SceneAllocations(state, challenge::kMainMenuScene);
+    Counted counted;
+    if (benchsupport::SceneFrames(state, Scene_MainMenu, [&](dk::Engine& engine) { counted.Frame(engine); }))
+        counted.Report(state);
 }
 BENCHMARK(BM_MainMenuAllocations)->Iterations(3000);
+
+// Stage 1 against the computer, the rim sweeping and the computer on the board.
 void BM_VersusAllocations(benchmark::State& state) {
-    SceneAllocations(state, kVersusScene);
+    SteadyPlay<autoplay::VersusBot>(state);
 }
 BENCHMARK(BM_VersusAllocations)->Iterations(3000);
 

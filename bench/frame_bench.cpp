@@ -1,32 +1,22 @@
 // What one frame of steady play costs, per scene: the single-player court with the autoplay bot
 // throwing (balls in flight, the hoop moving), the main menu with its clocks, and the versus court
-// when the game has it. The physics world's own profile splits each frame: "physics_us" is the time
-// in Bullet and in syncing poses with it, "logic_us" the rest of the frame (behaviours, contact and
-// trigger handlers, sequences, UI).
+// with the bot throwing at its moving rim while the computer scores. The physics world's own profile splits
+// each frame: "physics_us" is the time in Bullet and in syncing poses with it, "logic_us" the rest of the
+// frame (behaviours, contact and trigger handlers, sequences, UI).
 //
 // Manual timing: only frames of steady play count; the bot's look at the scene before each frame
-// and the result screens between levels are left out.
+// and everything between stretches of steady play (result screens, menu, waiting room, opening) are
+// left out.
 
-#include "app/autoplay/ChallengeSession.h"
-#include "app/autoplay/ScratchFolder.h"
+#include "bench/BenchSupport.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "play/InGameButton.h"
+#include "services/SCENENUM.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kVersusScene = 5;
-
-app::GameOptions OptionsIn(const autoplay::ScratchFolder& folder) {
-    app::GameOptions game;
-    game.dataDir = folder.Path() + "/data";
-    game.cacheDir = folder.Path() + "/cache";
-    return game;
-}
 
 // Times single frames and the physics inside them.
 class FrameTimer {
@@ -35,7 +25,7 @@ public:
         const dk::PhysicsWorld* world = dk::PhysicsWorld::Of(engine);
         const double physicsBefore = PhysicsSeconds(world);
         const auto start = std::chrono::steady_clock::now();
-        engine.Frame(kFrame);
+        engine.Frame(benchsupport::kFrame);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -60,52 +50,31 @@ private:
     double m_physics = 0.0;
 };
 
-void BM_InGameFrame(benchmark::State& state) {
-    autoplay::ScratchFolder folder;
-    autoplay::ChallengeSession session(OptionsIn(folder), 1, 1);
-    if (!session.UntilSteadyPlay()) {
-        state.SkipWithError("the court never reached steady play");
-        return;
-    }
+template <class BotType> void SteadyPlay(benchmark::State& state) {
     FrameTimer timer;
-    for (auto _ : state) {
-        session.bot().BeforeFrame(session.engine());
-        timer.Frame(state, session.engine());
-        if (!session.UntilSteadyPlay()) { // a level ended: on to the next one, untimed
-            state.SkipWithError("the court left steady play");
-            return;
-        }
-    }
-    timer.Report(state);
-    state.counters["throws"] = static_cast<double>(session.bot().Throws());
+    if (benchsupport::SteadyPlayFrames<BotType>(state, 1,
+                                                [&](dk::Engine& engine) { timer.Frame(state, engine); }))
+        timer.Report(state);
+}
+
+void BM_InGameFrame(benchmark::State& state) {
+    SteadyPlay<autoplay::ChallengeBot>(state);
 }
 BENCHMARK(BM_InGameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// A scene left to run on its own after two seconds: the main menu with its clocks and timers, or the
-// versus court with the computer playing.
-void SceneFrames(benchmark::State& state, int scene) {
-    autoplay::ScratchFolder folder;
-    auto engine = app::CreateGameEngine(OptionsIn(folder));
-    engine->MakeCurrent();
-    if (!engine->HasScene(scene)) {
-        state.SkipWithError("this build has no such scene");
-        return;
-    }
-    engine->LoadScene(scene);
-    for (int i = 0; i < 120; ++i)
-        engine->Frame(kFrame);
-    FrameTimer timer;
-    for (auto _ : state)
-        timer.Frame(state, *engine);
-    timer.Report(state);
-}
 void BM_MainMenuFrame(benchmark::State& state) {
-    SceneFrames(state, challenge::kMainMenuScene);
+    FrameTimer timer;
+    if (benchsupport::SceneFrames(state, Scene_MainMenu,
+                                  [&](dk::Engine& engine) { timer.Frame(state, engine); }))
+        timer.Report(state);
 }
 BENCHMARK(BM_MainMenuFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Stage 1 against the computer: the rim sweeping (the bot has 30 points or more) and the computer
+// on the board.
 void BM_VersusFrame(benchmark::State& state) {
-    SceneFrames(state, kVersusScene);
+    SteadyPlay<autoplay::VersusBot>(state);
 }
-BENCHMARK(BM_VersusFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VersusFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace

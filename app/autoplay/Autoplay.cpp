@@ -87,8 +87,8 @@ int PlayChallenge(const DesktopOptions& options, autoplay::ChallengeSession& ses
         session, options.autoplayRuns, "run", [&] { return bot.RunsFinished(); },
         [&] {
             for (const autoplay::LevelReport& r : bot.TakeReports()) {
-                out << "run=" << r.run << " level=" << r.level << " score=" << r.score << " target=" << r.target
-                    << " goals=" << r.goals << " coins=" << r.coins
+                out << "run=" << r.run << " level=" << r.level << " score=" << r.score
+                    << " target=" << r.target << " goals=" << r.goals << " coins=" << r.coins
                     << " result=" << (r.passed ? "passed" : "failed") << '\n';
                 bestLevel = std::max(bestLevel, r.level);
                 levelsPassed += r.passed ? 1 : 0;
@@ -101,8 +101,8 @@ int PlayChallenge(const DesktopOptions& options, autoplay::ChallengeSession& ses
         return status;
     out << "summary runs=" << bot.RunsFinished() << " levels_passed=" << levelsPassed
         << " best_level=" << bestLevel << " goals=" << goals << " throws=" << bot.Throws()
-        << " coin_balance=" << hDataManager::getInstance()->iCoin << " game_seconds=" << GameSeconds(session.engine())
-        << '\n';
+        << " coin_balance=" << hDataManager::getInstance()->iCoin
+        << " game_seconds=" << GameSeconds(session.engine()) << '\n';
     return 0;
 }
 
@@ -133,8 +133,8 @@ int PlayVersus(const DesktopOptions& options, autoplay::VersusSession& session, 
         << " draws=" << outcomes[static_cast<int>(autoplay::MatchResult::Draw)]
         << " losses=" << outcomes[static_cast<int>(autoplay::MatchResult::Lose)] << " goals=" << goals
         << " throws=" << bot.Throws() << " earning_runs=" << bot.EarningRuns()
-        << " coin_balance=" << hDataManager::getInstance()->iCoin << " game_seconds=" << GameSeconds(session.engine())
-        << '\n';
+        << " coin_balance=" << hDataManager::getInstance()->iCoin
+        << " game_seconds=" << GameSeconds(session.engine()) << '\n';
     return 0;
 }
 

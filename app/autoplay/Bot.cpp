@@ -45,8 +45,14 @@ bool Bot::CloseMenuPopup(dk::Engine& engine) {
     return false;
 }
 
-bool Bot::IdleTooLong() {
-    return ++m_idleFrames > kMenuPatienceFrames;
+void Bot::TapStageOrTab(dk::Engine& engine, const std::string& stageButton, const char* tabButton) {
+    if (TapIfThere(engine, stageButton.c_str()) || TapIfThere(engine, tabButton)) {
+        m_idleFrames = 0;
+        return;
+    }
+    if (++m_idleFrames > kMenuPatienceFrames)
+        Stop("the main menu shows nothing the bot knows to tap (" + stageButton + ": " +
+             WhyNotTappable(engine, stageButton.c_str()) + ")");
 }
 
 } // namespace autoplay

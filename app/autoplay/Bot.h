@@ -42,9 +42,10 @@ protected:
     bool TapIfThere(dk::Engine& engine, const char* name);
     // Taps away the menu's popups that stand between the player and the stages.
     bool CloseMenuPopup(dk::Engine& engine);
-    // A frame in the menu with nothing the bot wants to tap; true once half a minute of them went by.
-    bool IdleTooLong();
-    void Busy() { m_idleFrames = 0; }
+    // Taps the menu button of the stage, or the tab that shows it; after half a minute in which
+    // neither could be tapped the bot is stuck.
+    void TapStageOrTab(dk::Engine& engine, const std::string& stageButton, const char* tabButton);
+    void ResetIdle() { m_idleFrames = 0; }
     void Stop(std::string why) { m_stuck = std::move(why); }
 
     Finger m_finger;

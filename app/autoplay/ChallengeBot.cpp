@@ -46,11 +46,10 @@ void ChallengeBot::InMenu(dk::Engine& engine) {
         ++m_runsFinished;
         return;
     }
-    const std::string stageButton = "Stage_" + std::to_string(m_stage);
     if (TapIfThere(engine, "StartBt")) {
         m_inRun = true;
         m_unlockTried = false;
-        Busy();
+        ResetIdle();
         return;
     }
     if (engine.Find("UnlockBt")) {
@@ -63,13 +62,7 @@ void ChallengeBot::InMenu(dk::Engine& engine) {
     }
     if (CloseMenuPopup(engine))
         return;
-    if (TapIfThere(engine, stageButton.c_str()) || TapIfThere(engine, "ChallengeWindowSwapBt")) {
-        Busy();
-        return;
-    }
-    if (IdleTooLong())
-        Stop("the main menu shows nothing the bot knows to tap (" + stageButton + ": " +
-             WhyNotTappable(engine, stageButton.c_str()) + ")");
+    TapStageOrTab(engine, "Stage_" + std::to_string(m_stage), "ChallengeWindowSwapBt");
 }
 
 void ChallengeBot::InGame(dk::Engine& engine) {

@@ -95,7 +95,7 @@ void VersusBot::InMenu(dk::Engine& engine) {
     if (m_resultRead)
         FinishMatch();
     if (Shown(engine, "MultiWaitingPanel")) { // searching; the computer comes when nobody does
-        Busy();
+        ResetIdle();
         if (++m_waitingFrames > kWaitingPatienceFrames)
             Stop("the waiting room found no opponent in a minute");
         return;
@@ -106,22 +106,16 @@ void VersusBot::InMenu(dk::Engine& engine) {
     const long long coins = hDataManager::getInstance()->iCoin;
     if (coins < Stake()) {
         if (Stake() - coins > kMostCoinsToEarn) {
-            Stop("stage " + std::to_string(m_stage) + "'s stake is " + Coins(Stake()) + " and the player has " +
-                 Coins(coins) + "; the bot earns at most " + Coins(kMostCoinsToEarn) +
+            Stop("stage " + std::to_string(m_stage) + "'s stake is " + Coins(Stake()) +
+                 " and the player has " + Coins(coins) + "; the bot earns at most " +
+                 Coins(kMostCoinsToEarn) +
                  " toward a stake in challenge runs (a --data-dir whose save holds the coins plays it)");
             return;
         }
         StartEarning();
         return;
     }
-    const std::string stageButton = "Multi_" + std::to_string(m_stage) + "_Stage";
-    if (TapIfThere(engine, stageButton.c_str()) || TapIfThere(engine, "MultiWindowSwapBt")) {
-        Busy();
-        return;
-    }
-    if (IdleTooLong())
-        Stop("the main menu shows nothing the bot knows to tap (" + stageButton + ": " +
-             WhyNotTappable(engine, stageButton.c_str()) + ")");
+    TapStageOrTab(engine, "Multi_" + std::to_string(m_stage) + "_Stage", "MultiWindowSwapBt");
 }
 
 void VersusBot::InMatch(dk::Engine& engine) {

@@ -26,7 +26,8 @@ struct Outcome {
 };
 
 // The binary, headless, with `flags`; `input` goes to its standard input (a console script).
-Outcome RunAutoplay(const enginetest::TempFolder& folder, const std::string& flags, const std::string& input = "") {
+Outcome RunAutoplay(const enginetest::TempFolder& folder, const std::string& flags,
+                    const std::string& input = "") {
     const std::string in = folder.Path() + "/in";
     const std::string out = folder.Path() + "/out";
     const std::string err = folder.Path() + "/err";
@@ -95,8 +96,8 @@ TEST(Autoplay, PlaysWholeRunsTheSameWayForTheSameSeed) {
 
 // The game's folders under `folder`, for the binary's flags.
 std::string FoldersIn(const enginetest::TempFolder& folder, const std::string& name) {
-    return " --data-dir '" + folder.Path() + "/" + name + "/data' --cache-dir '" + folder.Path() + "/" + name +
-           "/cache' ";
+    return " --data-dir '" + folder.Path() + "/" + name + "/data' --cache-dir '" + folder.Path() + "/" +
+           name + "/cache' ";
 }
 
 // One output line as its fields: "match=1 score=40 ..." gives {"match": "1", "score": "40", ...}.
@@ -144,7 +145,8 @@ long long ExpectVersusLinesAddUp(const std::string& out, int matches, std::optio
         const std::string& kind = line.at("line");
         if (kind == "earn") {
             if (balance)
-                EXPECT_EQ(Number(line, "coin_balance"), *balance + Number(line, "coins")) << "earn=" << line.at("earn");
+                EXPECT_EQ(Number(line, "coin_balance"), *balance + Number(line, "coins"))
+                    << "earn=" << line.at("earn");
             balance = Number(line, "coin_balance");
         } else if (kind == "match") {
             EXPECT_EQ(Number(line, "match"), ++matchNo);
@@ -155,7 +157,10 @@ long long ExpectVersusLinesAddUp(const std::string& out, int matches, std::optio
             EXPECT_GE(score, 2 * goalCount) << "match " << matchNo;
             EXPECT_LE(score, 3 * goalCount) << "match " << matchNo;
             EXPECT_EQ(result, score > opp ? "win" : score < opp ? "lose" : "draw") << "match " << matchNo;
-            EXPECT_EQ(coins, result == "win" ? 2 * stake : result == "draw" ? stake : 0) << "match " << matchNo;
+            EXPECT_EQ(coins, result == "win"    ? 2 * stake
+                             : result == "draw" ? stake
+                                                : 0)
+                << "match " << matchNo;
             if (balance)
                 EXPECT_EQ(Number(line, "coin_balance"), *balance - stake + coins) << "match " << matchNo;
             balance = Number(line, "coin_balance");
@@ -179,9 +184,11 @@ long long ExpectVersusLinesAddUp(const std::string& out, int matches, std::optio
 
 TEST(Autoplay, PlaysWholeVersusMatchesTheSameWayForTheSameSeed) {
     enginetest::TempFolder folder;
-    const Outcome first = RunAutoplay(folder, FoldersIn(folder, "a") + "--autoplay versus --stage 1 --runs 3 --seed 5");
+    const Outcome first =
+        RunAutoplay(folder, FoldersIn(folder, "a") + "--autoplay versus --stage 1 --runs 3 --seed 5");
     ASSERT_EQ(first.status, 0) << first.err;
-    const Outcome again = RunAutoplay(folder, FoldersIn(folder, "b") + "--autoplay versus --stage 1 --runs 3 --seed 5");
+    const Outcome again =
+        RunAutoplay(folder, FoldersIn(folder, "b") + "--autoplay versus --stage 1 --runs 3 --seed 5");
     EXPECT_EQ(again.out, first.out) << "the same seed plays the same matches";
     const Outcome other = RunAutoplay(folder, "--autoplay versus --stage 1 --runs 1 --seed 6");
     ASSERT_EQ(other.status, 0) << other.err;
@@ -199,8 +206,10 @@ TEST(Autoplay, PlaysWholeVersusMatchesTheSameWayForTheSameSeed) {
 TEST(Autoplay, VersusEarnsAStakeItCannotPayAndTheSaveKeepsEveryCoin) {
     enginetest::TempFolder folder;
     const std::string folders = FoldersIn(folder, "game");
-    ASSERT_EQ(RunAutoplay(folder, folders + "--script -", "frames 2\nset iCoin 0\ncall hDataManager SaveData\n").status,
-              0);
+    ASSERT_EQ(
+        RunAutoplay(folder, folders + "--script -", "frames 2\nset iCoin 0\ncall hDataManager SaveData\n")
+            .status,
+        0);
     const Outcome first = RunAutoplay(folder, folders + "--autoplay versus --stage 2 --runs 1 --seed 3");
     ASSERT_EQ(first.status, 0) << first.err;
     const std::vector<Fields> lines = LinesOf(first.out);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kSaveEveryFrames = 97;                       // an extra save now and then, between the game's own
+constexpr int kSaveEveryFrames = 97; // an extra save now and then, between the game's own
 constexpr long long kFramesPerRoundLimit = 60LL * 60 * 30; // half an hour of game time per run or match
 
 int CountFrom(const char* variable) {
@@ -38,8 +38,8 @@ app::GameOptions OptionsIn(const autoplay::ScratchFolder& folder) {
 // Plays until `finished` says `rounds` are done, calling `look` after every frame and saving every
 // few frames besides the game's own saves; then saves once more. The lasting state of that last save.
 template <class BotType>
-std::string PlayWithSaves(autoplay::BotSession<BotType>& session, int rounds, const std::function<int()>& finished,
-                          const std::function<void()>& look) {
+std::string PlayWithSaves(autoplay::BotSession<BotType>& session, int rounds,
+                          const std::function<int()>& finished, const std::function<void()>& look) {
     EXPECT_TRUE(session.HasMainMenu());
     long long frame = 0;
     const bool done = session.FramesUntil(
