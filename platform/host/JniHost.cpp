@@ -12,6 +12,8 @@ namespace dk {
 
 namespace {
 
+constexpr const char* kTextSignature = "(Ljava/lang/String;)V"; // a method (String) -> void
+
 struct EarlyCallback {
     std::string objectName, method, text;
 };
@@ -174,10 +176,27 @@ JNIEnv* JniHost::Env() {
     return env;
 }
 
-jclass JniHost::LocalAppClass(JNIEnv* env) {
-    JniShared& shared = Shared();
-    std::lock_guard<std::mutex> lock(shared.mutex);
-    return shared.appClass ? static_cast<jclass>(env->NewLocalRef(shared.appClass)) : nullptr;
+jclass JniHost::AppClassFor(JNIEnv* env, const std::string& method) {
+    jclass appClass = nullptr;
+    if (env) {
+        JniShared& shared = Shared();
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.appClass)
+            appClass = static_cast<jclass>(env->NewLocalRef(shared.appClass));
+    }
+    if (!appClass)
+        m_engine.log().Write("host call dropped (no Java VM): " + method);
+    return appClass;
+}
+
+void JniHost::PassText(JNIEnv* env, jmethodID id, const std::string& method, const char* owner,
+                       const std::string& text, const std::function<void(jstring)>& call) {
+    if (CheckException(env, method + " (no such " + owner + " method)") || !id)
+        return;
+    jstring argument = ToJava(env, text);
+    call(argument);
+    CheckException(env, method + " (exception)");
+    env->DeleteLocalRef(argument);
 }
 
 bool JniHost::CheckException(JNIEnv* env, const std::string& what) {
@@ -206,24 +225,18 @@ void JniHost::CallActivity(const std::string& method, const std::string& text) {
         return;
     }
     jclass type = env->GetObjectClass(activity);
-    jmethodID id = env->GetMethodID(type, method.c_str(), "(Ljava/lang/String;)V");
-    if (!CheckException(env, method + " (no such activity method)") && id) {
-        jstring argument = ToJava(env, text);
-        env->CallVoidMethod(activity, id, argument);
-        CheckException(env, method + " (exception)");
-        env->DeleteLocalRef(argument);
-    }
+    jmethodID id = env->GetMethodID(type, method.c_str(), kTextSignature);
+    PassText(env, id, method, "activity", text,
+             [&](jstring argument) { env->CallVoidMethod(activity, id, argument); });
     env->DeleteLocalRef(type);
     env->DeleteLocalRef(activity);
 }
 
 std::string JniHost::CallApp(const std::string& method) {
     JNIEnv* env = Env();
-    jclass appClass = env ? LocalAppClass(env) : nullptr;
-    if (!appClass) {
-        m_engine.log().Write("host call dropped (no Java VM): " + method);
+    jclass appClass = AppClassFor(env, method);
+    if (!appClass)
         return "";
-    }
     std::string answer;
     jmethodID id = env->GetStaticMethodID(appClass, method.c_str(), "()Ljava/lang/String;");
     if (!CheckException(env, method + " (no such app method)") && id) {
@@ -239,18 +252,12 @@ std::string JniHost::CallApp(const std::string& method) {
 
 void JniHost::CallAppWithText(const std::string& method, const std::string& text) {
     JNIEnv* env = Env();
-    jclass appClass = env ? LocalAppClass(env) : nullptr;
-    if (!appClass) {
-        m_engine.log().Write("host call dropped (no Java VM): " + method);
+    jclass appClass = AppClassFor(env, method);
+    if (!appClass)
         return;
-    }
-    jmethodID id = env->GetStaticMethodID(appClass, method.c_str(), "(Ljava/lang/String;)V");
-    if (!CheckException(env, method + " (no such app method)") && id) {
-        jstring argument = ToJava(env, text);
-        env->CallStaticVoidMethod(appClass, id, argument);
-        CheckException(env, method + " (exception)");
-        env->DeleteLocalRef(argument);
-    }
+    jmethodID id = env->GetStaticMethodID(appClass, method.c_str(), kTextSignature);
+    PassText(env, id, method, "app", text,
+             [&](jstring argument) { env->CallStaticVoidMethod(appClass, id, argument); });
     env->DeleteLocalRef(appClass);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/host/Host.h"
 
 #include <cstddef>
+#include <functional>
 #include <jni.h>
 #include <string>
 
@@ -56,8 +57,13 @@ public:
     static bool Loaded();
 
 private:
-    JNIEnv* Env();                     // this thread's, attaching it when needed; null without a VM
-    jclass LocalAppClass(JNIEnv* env); // a local reference to the app class, or null
+    JNIEnv* Env(); // this thread's, attaching it when needed; null without a VM
+    // A local reference to the app class, or null (logged as a dropped call of `method`).
+    jclass AppClassFor(JNIEnv* env, const std::string& method);
+    // Hands `text` as a Java string to `call`, which runs the (String) -> void method `id` of `owner`
+    // ("activity", "app"); a missing method and an exception are logged.
+    void PassText(JNIEnv* env, jmethodID id, const std::string& method, const char* owner,
+                  const std::string& text, const std::function<void(jstring)>& call);
     bool CheckException(JNIEnv* env, const std::string& what);
 
     Engine& m_engine;
