@@ -18,7 +18,7 @@
 #include "scenes/Scene_MainMenu.h"
 #include "state/DurableFile.h"
 #include "state/hDataManager.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@
 
 namespace menutest {
 
-inline constexpr float kFrame = 1.0f / 60.0f; // seconds
+using testsupport::kFrame;
 inline const dk::DateTime kNoon{2024, 5, 15, 12, 0, 0};
 
 inline std::string SavePath(const std::string& dataDir) {
@@ -45,16 +45,11 @@ struct MenuOptions {
     bool claimedToday = true; // the daily popup stays away unless a test wants it
 };
 
-class Menu {
+class Menu : public testsupport::GameHarness {
 public:
     explicit Menu(MenuOptions options = {}) {
-        app::GameOptions game;
         dataDir = options.dataDir.empty() ? folder.Path() + "/data" : options.dataDir;
-        game.dataDir = dataDir;
-        game.cacheDir = folder.Path() + "/cache";
-        game.seed = options.seed;
-        engine = app::CreateGameEngine(game);
-        engine->MakeCurrent();
+        StartEngine(options.seed, dataDir);
         engine->clock().Set(options.now);
         store = std::make_shared<dk::FakeStore>();
         dk::InstallStore(*engine, store);
@@ -80,74 +75,25 @@ public:
         Host().TakeNewMessages();
     }
 
-    hDataManager& Data() {
-        engine->MakeCurrent();
-        return *hDataManager::getInstance();
-    }
     StageSelectManager& Controller() const { return *engine->FindObjectOfType<StageSelectManager>(); }
-    void Frames(int count) {
-        engine->MakeCurrent();
-        for (int i = 0; i < count; ++i)
-            engine->Frame(kFrame);
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-
-    // Clicks the active object's button as a finger would; false when it does not react.
-    bool Click(const std::string& name) {
-        engine->MakeCurrent();
-        dk::GameObject* object = engine->Find(name);
-        dk::Button* button = object ? object->GetComponent<dk::Button>() : nullptr;
-        return button && button->Click();
-    }
     void PressBack() {
         engine->input().PressBack();
         Frames(1);
     }
 
-    dk::GameObject* Object(const std::string& name) const { return engine->FindIncludingInactive(name); }
-    bool Shown(const std::string& name) const {
-        dk::GameObject* object = Object(name);
-        return object && object->ActiveInHierarchy();
-    }
-    std::string TextOf(const std::string& name) const {
-        dk::GameObject* object = Object(name);
-        dk::Text* text = object ? object->GetComponent<dk::Text>() : nullptr;
-        return text ? text->text : "<no text>";
-    }
-    std::string PictureOf(const std::string& name) const {
-        dk::GameObject* object = Object(name);
-        dk::Image* image = object ? object->GetComponent<dk::Image>() : nullptr;
-        return image ? image->SpritePath() : "<no image>";
-    }
     bool Reacts(const std::string& name) const {
         dk::GameObject* object = Object(name);
         dk::Button* button = object ? object->GetComponentInParent<dk::Button>() : nullptr;
         return button && button->IsActiveAndEnabled() && button->IsInteractable();
     }
 
-    // Runs console commands on this engine; fails the test on an error line.
-    std::string Console(const std::string& script) {
-        engine->MakeCurrent();
-        std::ostringstream out, err;
-        std::istringstream in(script);
-        app::ConsoleRun run{*engine, out, kFrame};
-        const app::CommandTable table = app::MakeCommandTable();
-        const int rc = app::RunScript(run, in, err, table);
-        EXPECT_EQ(rc, 0) << err.str();
-        return out.str();
-    }
-
-    dk::RecordingHost& Host() const { return *dk::RecordingHostOf(*engine); }
-    dk::NullAudioBackend& Audio() const { return *dk::NullAudioOf(*engine); }
     std::string SaveFile() const {
         std::string bytes;
         ReadWholeFile(SavePath(dataDir), bytes);
         return bytes;
     }
 
-    enginetest::TempFolder folder;
     std::string dataDir;
-    std::unique_ptr<dk::Engine> engine;
     std::shared_ptr<dk::FakeStore> store;
     std::shared_ptr<dk::FakeKit> kit;
 };

@@ -4,32 +4,32 @@
 // index 4 loaded, fixed frames, touches and flicks as a finger gives them, and read-outs of the scene.
 
 #include "app/core/GameSetup.h"
-#include "play/BallScript.h"
-#include "play/BallsManager.h"
-#include "play/GoalInCheck.h"
-#include "play/RimScript.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/RecordingHost.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "play/BallScript.h"
+#include "play/BallsManager.h"
+#include "play/GoalInCheck.h"
+#include "play/RimScript.h"
 #include "scenes/CourtBuilder.h"
 #include "scenes/Scene_InGame.h"
 #include "state/hDataManager.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace playtest {
 
-inline constexpr float kFrame = 1.0f / 60.0f; // seconds
-inline constexpr int kCourtOnlyScene = 98;    // the court without the match screens (no scoreboard)
+using testsupport::kFrame;
+inline constexpr int kCourtOnlyScene = 98; // the court without the match screens (no scoreboard)
 
 // A level as the match flow starts it: stage 1, 40 s on the clock, target 30, rim speed 0.4, all
 // balls in the rack, sound on.
@@ -60,7 +60,9 @@ public:
     std::vector<std::string> triggers;
     void ContactBegan(dk::Collider& other) override { tags.push_back(other.gameObject().tag); }
     void TriggerEntered(dk::Collider& other) override { triggers.push_back(other.gameObject().Name()); }
-    bool Touched(const std::string& tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
+    bool Touched(const std::string& tag) const {
+        return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    }
 };
 
 // Catches the velocity a throw gives a ball: its PhysicsStep runs after the input object's (it is
@@ -81,36 +83,20 @@ private:
     BallScript* m_ball;
 };
 
-class Court {
+class Court : public testsupport::GameHarness {
 public:
     explicit Court(const std::function<void(hDataManager&)>& setUp = LevelOne, uint32_t seed = 1,
                    int scene = scenes::kSceneInGameIndex) {
-        app::GameOptions options;
-        options.dataDir = folder.Path() + "/data";
-        options.cacheDir = folder.Path() + "/cache";
-        options.seed = seed;
-        engine = app::CreateGameEngine(options);
-        engine->MakeCurrent();
+        StartEngine(seed);
         Data();
         Frames(1); // the game state's first frame clears its run-time fields, as at the app's start
         if (setUp)
             setUp(Data());
         engine->RegisterScene(kCourtOnlyScene, scenes::BuildInGameCourt);
         engine->LoadScene(scene);
-        Frames(2); // the load, then everyone's first frame
+        Frames(2);                // the load, then everyone's first frame
         Host().TakeNewMessages(); // the bridge's own start-up message
     }
-
-    hDataManager& Data() {
-        engine->MakeCurrent();
-        return *hDataManager::getInstance();
-    }
-    void Frames(int count, float dt = kFrame) {
-        engine->MakeCurrent();
-        for (int i = 0; i < count; ++i)
-            engine->Frame(dt);
-    }
-    void Seconds(float seconds, float dt = kFrame) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
 
     void Touch(dk::TouchPhase phase, const glm::vec2& at) {
         engine->input().SetTouch(phase, at);
@@ -120,11 +106,11 @@ public:
         Touch(dk::TouchPhase::Began, flick.from);
         for (int i = 1; i <= flick.frames; ++i)
             Touch(dk::TouchPhase::Moved,
-                  flick.from + (flick.to - flick.from) * (static_cast<float>(i) / static_cast<float>(flick.frames)));
+                  flick.from +
+                      (flick.to - flick.from) * (static_cast<float>(i) / static_cast<float>(flick.frames)));
         Touch(dk::TouchPhase::Ended, flick.to);
     }
 
-    dk::GameObject* Object(const std::string& name) const { return engine->FindIncludingInactive(name); }
     BallScript* Ball(int number) const {
         dk::GameObject* object = Object("Ball_" + std::to_string(number));
         return object ? object->GetComponent<BallScript>() : nullptr;
@@ -137,12 +123,9 @@ public:
         const glm::vec3 p = dk::Camera::Main(*engine)->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
-    glm::vec2 ScreenOfBall(int number) const { return ScreenOf(Object("Ball_" + std::to_string(number))->transform().Position()); }
-    dk::NullAudioBackend& Audio() const { return *dk::NullAudioOf(*engine); }
-    dk::RecordingHost& Host() const { return *dk::RecordingHostOf(*engine); }
-
-    enginetest::TempFolder folder;
-    std::unique_ptr<dk::Engine> engine;
+    glm::vec2 ScreenOfBall(int number) const {
+        return ScreenOf(Object("Ball_" + std::to_string(number))->transform().Position());
+    }
 };
 
 } // namespace playtest

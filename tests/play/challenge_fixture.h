@@ -20,7 +20,7 @@
 #include "services/PelvarManager.h"
 #include "state/SaveFile.h"
 #include "state/hDataManager.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 #include <fstream>
 #include <functional>
@@ -31,7 +31,7 @@
 
 namespace challengetest {
 
-inline constexpr float kFrame = 1.0f / 60.0f; // seconds
+using testsupport::kFrame;
 inline constexpr int kMainMenu = 3;
 inline constexpr int kInGame = 4;
 
@@ -52,16 +52,12 @@ inline void FirstLevel(hDataManager& data) {
     data.bTimeCountStart = false;
 }
 
-class Level {
+class Level : public testsupport::GameHarness {
 public:
     // With `ads`, the fake SDK fills every load at once and the ad manager is initialised before the
     // level, so the banners exist and an interstitial is ready.
     explicit Level(const std::function<void(hDataManager&)>& setUp = FirstLevel, bool withAds = false) {
-        app::GameOptions options;
-        options.dataDir = folder.Path() + "/data";
-        options.cacheDir = folder.Path() + "/cache";
-        engine = app::CreateGameEngine(options);
-        engine->MakeCurrent();
+        StartEngine();
         ads = dk::InstallFakeAds(*engine);
         if (!engine->HasScene(kMainMenu))
             engine->RegisterScene(kMainMenu, [](dk::Engine& e) { e.CreateObject("MainMenuPlaceholder"); });
@@ -79,26 +75,6 @@ public:
         Host().TakeNewMessages();
     }
 
-    hDataManager& Data() {
-        engine->MakeCurrent();
-        return *hDataManager::getInstance();
-    }
-    void Frames(int count) {
-        engine->MakeCurrent();
-        for (int i = 0; i < count; ++i)
-            engine->Frame(kFrame);
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-    // Frames until `done` holds, at most `limit` of them; returns whether it came.
-    bool FramesUntil(const std::function<bool()>& done, int limit = 60 * 60) {
-        for (int i = 0; i < limit; ++i) {
-            if (done())
-                return true;
-            Frames(1);
-        }
-        return done();
-    }
-
     // The opening pad has swung away and the level clock runs.
     void WaitForClock() {
         ASSERT_TRUE(FramesUntil([this] { return Data().bTimeCountStart; }, 600));
@@ -109,30 +85,14 @@ public:
         ASSERT_TRUE(FramesUntil([this] { return Shown("resultPanel"); }, 60 * 60));
     }
 
-    dk::GameObject* Object(const std::string& name) const { return engine->FindIncludingInactive(name); }
+    // Whether the named object itself is switched on (whatever its parents are).
     bool Shown(const std::string& name) const {
         const dk::GameObject* object = Object(name);
         return object && object->ActiveSelf();
     }
-    // Clicks the button on the named object, as a finger would: only an active, interactable button takes it.
-    bool Click(const std::string& name) {
-        dk::GameObject* object = engine->Find(name);
-        dk::Button* button = object ? object->GetComponent<dk::Button>() : nullptr;
-        return button && button->Click();
-    }
     void Back() {
         engine->input().PressBack();
         Frames(1);
-    }
-    std::string TextOf(const std::string& name) const {
-        const dk::GameObject* object = Object(name);
-        const dk::Text* text = object ? object->GetComponent<dk::Text>() : nullptr;
-        return text ? text->text : "<no text>";
-    }
-    std::string PictureOf(const std::string& name) const {
-        const dk::GameObject* object = Object(name);
-        const dk::Image* image = object ? object->GetComponent<dk::Image>() : nullptr;
-        return image ? image->SpritePath() : "<no image>";
     }
 
     // Runs frames until the scene has been loaded once more (at most `limit` frames).
@@ -154,21 +114,8 @@ public:
     float TimeScale() const { return engine->time().timeScale; }
     int Scene() const { return engine->ActiveScene(); }
     long long SceneLoads() const { return engine->SceneLoadCount(); }
-    dk::NullAudioBackend& Audio() const { return *dk::NullAudioOf(*engine); }
     int Plays(const std::string& clip) const { return Audio().PlayCount(clip); }
-    dk::RecordingHost& Host() const { return *dk::RecordingHostOf(*engine); }
 
-    // The game state as the save file holds it now, read into a record of its own.
-    std::unique_ptr<hDataManager> Saved() const {
-        std::ifstream in(engine->paths().persistentDataPath + SaveFile::kFileName, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto record = std::make_unique<hDataManager>();
-        EXPECT_TRUE(SaveFile::Read(bytes, *record).Complete()) << "no complete save file";
-        return record;
-    }
-
-    enginetest::TempFolder folder;
-    std::unique_ptr<dk::Engine> engine;
     std::shared_ptr<dk::FakeAdSdk> ads;
 };
 

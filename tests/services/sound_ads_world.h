@@ -7,7 +7,7 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@
 
 namespace soundads {
 
-inline constexpr float kFrame = 1.0f / 60.0f; // seconds
+using testsupport::kFrame;
 
 // The first level of a run as the menu starts it: 40 s on the clock, target 30, clock not started.
 inline void FirstLevel(hDataManager& data, int stageKind) {
@@ -29,7 +29,7 @@ inline void FirstLevel(hDataManager& data, int stageKind) {
     data.bTimeCountStart = false;
 }
 
-class World {
+class World : public testsupport::GameHarness {
 public:
     // setUp runs on every new engine before its first frame (test scenes, SDK fakes).
     explicit World(std::function<void(dk::Engine&)> setUp = nullptr) : onStart(std::move(setUp)) { Start(); }
@@ -41,23 +41,12 @@ public:
         Start();
     }
 
-    hDataManager& Data() {
-        engine->MakeCurrent();
-        return *hDataManager::getInstance();
-    }
-    void Frames(int count, float dt = kFrame) {
-        engine->MakeCurrent();
-        for (int i = 0; i < count; ++i)
-            engine->Frame(dt);
-    }
-    void Seconds(float seconds, float dt = kFrame) { Frames(static_cast<int>(seconds / dt + 0.5f), dt); }
     // Loads a scene and runs the frame that loads it.
     void Load(int buildIndex) {
         engine->LoadScene(buildIndex);
         Frames(1);
     }
 
-    dk::NullAudioBackend& Audio() const { return *dk::NullAudioOf(*engine); }
     // The mute flag of the latest voice of clipPath; false when the clip never played or has finished.
     bool IsMuted(const std::string& clipPath) const {
         const auto& plays = Audio().Plays();
@@ -69,24 +58,11 @@ public:
             }
         return false;
     }
-    int LogLinesWith(const std::string& fragment) const {
-        int count = 0;
-        for (const std::string& line : engine->log().Lines())
-            count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-    enginetest::TempFolder folder;
-    std::unique_ptr<dk::Engine> engine;
     std::function<void(dk::Engine&)> onStart;
 
 private:
     void Start() {
-        app::GameOptions options;
-        options.dataDir = folder.Path() + "/data";
-        options.cacheDir = folder.Path() + "/cache";
-        engine = app::CreateGameEngine(options);
-        engine->MakeCurrent();
+        StartEngine();
         if (onStart)
             onStart(*engine);
         // The game state exists from the start of the app and has had its first frame, which resets

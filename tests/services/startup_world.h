@@ -8,7 +8,7 @@
 #include "app/core/GameSetup.h"
 #include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 #include <chrono>
 #include <functional>
@@ -20,10 +20,10 @@
 
 namespace startuptest {
 
-inline constexpr float kFrame = 1.0f / 60.0f; // seconds
-inline constexpr int kEmptyScene = 99;        // a build index free for a test's own scene
+using testsupport::kFrame;
+inline constexpr int kEmptyScene = 99; // a build index free for a test's own scene
 
-class World {
+class World : public testsupport::GameHarness {
 public:
     // setUp runs on every new engine before its first frame (fakes, kits, SDKs).
     explicit World(std::function<void(dk::Engine&)> setUp = nullptr) : m_setUp(std::move(setUp)) { Start(); }
@@ -38,16 +38,6 @@ public:
         engine->MakeCurrent();
         return *engine;
     }
-    hDataManager& Data() {
-        engine->MakeCurrent();
-        return *hDataManager::getInstance();
-    }
-    void Frames(int count) {
-        engine->MakeCurrent();
-        for (int i = 0; i < count; ++i)
-            engine->Frame(kFrame);
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
     // Frames of 1/60 s, paced so that game time keeps up with the real clock, until done holds or
     // limit seconds of real time have passed. Returns done().
     bool RealTimeUntil(const std::function<bool()>& done, double limit = 5.0) {
@@ -88,23 +78,9 @@ public:
     const std::vector<int>& Scenes() const { return m_scenes; }
     void ClearScenes() { m_scenes.clear(); }
 
-    int LogLinesWith(const std::string& fragment) const {
-        int count = 0;
-        for (const std::string& line : engine->log().Lines())
-            count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-    enginetest::TempFolder folder;
-    std::unique_ptr<dk::Engine> engine;
-
 private:
     void Start() {
-        app::GameOptions options;
-        options.dataDir = folder.Path() + "/data";
-        options.cacheDir = folder.Path() + "/cache";
-        engine = app::CreateGameEngine(options);
-        engine->MakeCurrent();
+        StartEngine();
         m_scenes.clear();
         engine->afterFrame = [this] {
             const int scene = engine->ActiveScene();

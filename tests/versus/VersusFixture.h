@@ -23,7 +23,7 @@
 #include "scenes/Scene_Multi.h"
 #include "state/SaveFile.h"
 #include "state/hDataManager.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GameHarness.h"
 #include "tests/versus/OpponentHost.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@
 
 namespace versustest {
 
-inline constexpr float kFrame = 1.0f / 60.0f; // seconds
+using testsupport::kFrame;
 inline const dk::DateTime kNoon{2024, 5, 15, 12, 0, 0};
 
 // A player who can pay any stake, has played enough to meet the stage tables, and has no upgrades.
@@ -68,7 +68,7 @@ inline std::function<void(hDataManager&)> MatchOf(int stageKind, bool computer) 
     };
 }
 
-class Game {
+class Game : public testsupport::GameHarness {
 public:
     struct Options {
         uint32_t seed = 1;
@@ -77,12 +77,8 @@ public:
 
     Game() : Game(Options{}) {}
     explicit Game(Options options) {
-        app::GameOptions game;
-        game.dataDir = folder.Path() + "/data";
-        game.cacheDir = folder.Path() + "/cache";
-        game.seed = options.seed;
-        engine = app::CreateGameEngine(game);
-        engine->MakeCurrent();
+        StartEngine(options.seed);
+        consoleFrame = [this] { Frame(); };
         engine->clock().Set(kNoon);
         dk::InstallStore(*engine, std::make_shared<dk::FakeStore>());
         dk::InstallServiceKit(*engine, std::make_shared<dk::FakeKit>());
@@ -108,71 +104,14 @@ public:
         Host().TakeNewMessages();
     }
 
-    hDataManager& Data() {
-        engine->MakeCurrent();
-        return *hDataManager::getInstance();
-    }
-    // One frame: the test host acts first, as a platform side would between two frames.
-    void Frame() {
-        engine->MakeCurrent();
-        opponent->Tick();
-        engine->Frame(kFrame);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-    // Frames until done holds, at most limit of them; returns whether it came.
-    bool FramesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
+    void Frame() { Frames(1); }
 
-    bool Click(const std::string& name) {
-        engine->MakeCurrent();
-        dk::GameObject* object = engine->Find(name);
-        dk::Button* button = object ? object->GetComponent<dk::Button>() : nullptr;
-        return button && button->Click();
-    }
-    dk::GameObject* Object(const std::string& name) const { return engine->FindIncludingInactive(name); }
-    bool Shown(const std::string& name) const {
-        dk::GameObject* object = Object(name);
-        return object && object->ActiveInHierarchy();
-    }
-    std::string TextOf(const std::string& name) const {
-        dk::GameObject* object = Object(name);
-        dk::Text* text = object ? object->GetComponent<dk::Text>() : nullptr;
-        return text ? text->text : "<no text>";
-    }
-    std::string PictureOf(const std::string& name) const {
-        dk::GameObject* object = Object(name);
-        dk::Image* image = object ? object->GetComponent<dk::Image>() : nullptr;
-        return image ? image->SpritePath() : "<no image>";
-    }
     template <class T> T* Find() const { return engine->FindObjectOfType<T>(); }
     int Scene() const { return engine->ActiveScene(); }
     float TimeScale() const { return engine->time().timeScale; }
     int PlayerScore() const {
         const GoalInCheck* goal = engine->FindObjectOfType<GoalInCheck>();
         return goal ? goal->Score : -1;
-    }
-
-    // Runs console commands through the script runner; every frame lets the test host act first.
-    std::string Console(const std::string& script) {
-        engine->MakeCurrent();
-        std::ostringstream out, err;
-        std::istringstream in(script);
-        app::ConsoleRun run{*engine, out, kFrame};
-        run.frame = [this] { Frame(); };
-        const app::CommandTable table = app::MakeCommandTable();
-        const int rc = app::RunScript(run, in, err, table);
-        EXPECT_EQ(rc, 0) << err.str();
-        return out.str();
     }
 
     // --- throws ---------------------------------------------------------------------------------------
@@ -205,8 +144,6 @@ public:
     }
 
     // --- read-outs --------------------------------------------------------------------------------------
-    dk::RecordingHost& Host() const { return *dk::RecordingHostOf(*engine); }
-    dk::NullAudioBackend& Audio() const { return *dk::NullAudioOf(*engine); }
     // How often the message text was sent to the host since the last TakeNewMessages.
     int Sent(const std::string& text) {
         for (std::string& message : Host().TakeNewMessages())
@@ -217,20 +154,18 @@ public:
         Host().TakeNewMessages();
         taken.clear();
     }
-    // The game state as the save file holds it now.
-    std::unique_ptr<hDataManager> Saved() const {
-        std::ifstream in(engine->paths().persistentDataPath + SaveFile::kFileName, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto record = std::make_unique<hDataManager>();
-        EXPECT_TRUE(SaveFile::Read(bytes, *record).Complete()) << "no complete save file";
-        return record;
-    }
     std::string DataFile(const std::string& leaf) const { return engine->paths().persistentDataPath + leaf; }
 
-    enginetest::TempFolder folder;
-    std::unique_ptr<dk::Engine> engine;
     std::unique_ptr<OpponentHost> opponent;
     std::vector<std::string> taken; // message texts read so far
+
+protected:
+    // The test host acts first, as a platform side would between two frames.
+    void Step(float dt) override {
+        engine->MakeCurrent();
+        opponent->Tick();
+        engine->Frame(dt);
+    }
 };
 
 // The lines of a text that start with prefix.
