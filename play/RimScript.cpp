@@ -100,33 +100,18 @@ void RimScript::EveryFrame() {
     if (!_moveStart || !_rimCenter)
         return;
     saveCenter = _rimCenter->transform().Position();
-    const bool patterned = _moveKind >= eMoveKind::eMoveKind_1 && _moveKind <= eMoveKind::eMoveKind_6;
-    if (patterned && _actionType == 0) {
-        StartOfMovement();
+    // The pattern of each kind; phase 0 is the same for all of them.
+    using Pattern = void (RimScript::*)();
+    static constexpr std::array<Pattern, 6> kPatterns{&RimScript::MoveKind1, &RimScript::MoveKind2,
+                                                      &RimScript::MoveKind3, &RimScript::MoveKind4,
+                                                      &RimScript::MoveKind5, &RimScript::MoveKind6};
+    const int kind = static_cast<int>(_moveKind);
+    if (kind < 1 || kind > static_cast<int>(kPatterns.size()))
         return;
-    }
-    switch (_moveKind) {
-    case eMoveKind::eMoveKind_1:
-        MoveKind1();
-        break;
-    case eMoveKind::eMoveKind_2:
-        MoveKind2();
-        break;
-    case eMoveKind::eMoveKind_3:
-        MoveKind3();
-        break;
-    case eMoveKind::eMoveKind_4:
-        MoveKind4();
-        break;
-    case eMoveKind::eMoveKind_5:
-        MoveKind5();
-        break;
-    case eMoveKind::eMoveKind_6:
-        MoveKind6();
-        break;
-    default:
-        break;
-    }
+    if (_actionType == 0)
+        StartOfMovement();
+    else
+        (this->*kPatterns[static_cast<size_t>(kind - 1)])();
 }
 
 void RimScript::WatchThresholds(int score) {
@@ -144,7 +129,7 @@ void RimScript::WatchThresholds(int score) {
         _nextActionReady = true;
 }
 
-// --- the six kinds (phase 0 is the same for all: see StartOfMovement) -----------------------------
+// --- the six kinds ----------------------------------------------------------------------------
 
 void RimScript::MoveKind1() {
     CentreRun(); // kind 1 stays in phase 1
