@@ -18,6 +18,7 @@ public:
     struct Subscription {
         const void* subscriber = nullptr; // identifies the callback for removal
         touchDelegate callback;
+        bool removed = false; // unsubscribed during a dispatch; dropped when the dispatch ends
     };
 
     static constexpr float kGravityY = -60.0f; // units per second squared; the throw is tuned to it
@@ -29,6 +30,8 @@ public:
     // "InputManager" carrying one. Not kept across scene loads.
     static InputManager* Instance();
 
+    // Both may be called by a callback during a dispatch: a subscriber added then hears from the next
+    // dispatch on, one removed then is not called again, not even later in the same dispatch.
     void AddTouchEvent(const void* subscriber, touchDelegate callback);
     void RemoveTouchEvent(const void* subscriber);
 
@@ -38,4 +41,11 @@ public:
 
 private:
     void Dispatch();
+    void ApplyDeferredChanges();
+
+    // While a dispatch walks touchEvent the list keeps its size and place: additions wait here and
+    // removals only mark the subscription, until the walk is over.
+    int _dispatching = 0; // nesting depth of dispatches in progress
+    std::vector<Subscription> _addedDuringDispatch;
+    bool _removedDuringDispatch = false;
 };

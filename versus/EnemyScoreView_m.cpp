@@ -62,11 +62,15 @@ dk::Sequence EnemyScoreView_m::StartAISequence() {
 }
 
 dk::Sequence EnemyScoreView_m::AIScoreCheck() {
-    co_await dk::WaitSeconds{AICheckTimer};
-    hDataManager& data = *hDataManager::getInstance();
-    const int32_t playerScore = _score ? _score->Score : 0;
-    data.iEnemyScore += computer_opponent::Shoot(data.iStageKind, data.iMultiTotalCount, playerScore,
-                                                 data.iEnemyScore, engine().random());
-    if (data.fLeftTime >= computer_opponent::kLastCheckTime)
-        StartSequence(kShotSequence, AIScoreCheck());
+    // One sequence for the whole match, looping, rather than one started per shot: each start
+    // allocates.
+    bool timeLeft = true;
+    while (timeLeft) {
+        co_await dk::WaitSeconds{AICheckTimer};
+        hDataManager& data = *hDataManager::getInstance();
+        const int32_t playerScore = _score ? _score->Score : 0;
+        data.iEnemyScore += computer_opponent::Shoot(data.iStageKind, data.iMultiTotalCount, playerScore,
+                                                     data.iEnemyScore, engine().random());
+        timeLeft = data.fLeftTime >= computer_opponent::kLastCheckTime;
+    }
 }

@@ -53,8 +53,13 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 }
 
 Camera* Camera::Main(Engine& engine) {
+    // Over the behaviours directly rather than FindObjectsOfType, which builds a list: balls ask for
+    // the camera on every touch event.
     Camera* first = nullptr;
-    for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
+    for (Behaviour* behaviour : engine.AllBehaviours()) {
+        auto* camera = behaviour->IsActiveAndEnabled() ? dynamic_cast<Camera*>(behaviour) : nullptr;
+        if (!camera)
+            continue;
         if (camera->gameObject().tag == "MainCamera")
             return camera;
         if (!first)

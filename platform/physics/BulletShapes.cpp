@@ -95,6 +95,17 @@ Frame ColliderFrame(const Collider& collider) {
 
 ColliderShape BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale) {
     ColliderShape shape;
+    BuildShape(geometry, scale, shape);
+    return shape;
+}
+
+void BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale, ColliderShape& shape) {
+    shape.root = nullptr;
+    shape.compound.reset(); // before the parts it holds
+    shape.parts.clear();
+    shape.partFrames.clear();
+    shape.innerRadius = 0.0f;
+    shape.boundingRadius = 0.0f;
     switch (geometry.kind) {
     case ColliderGeometry::Kind::Sphere:
         BuildSphere(shape, geometry, scale);
@@ -114,7 +125,6 @@ ColliderShape BuildShape(const ColliderGeometry& geometry, const glm::vec3& scal
             shape.compound->addChildShape(shape.partFrames[i], shape.parts[i].get());
         shape.root = shape.compound.get();
     }
-    return shape;
 }
 
 } // namespace dk::bullet

@@ -52,6 +52,9 @@ struct ColliderShape {
 constexpr float kMinDimension = 1e-4f;
 
 ColliderShape BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale);
+// The same into an existing shape, whose old parts go and whose lists keep their capacity. Nothing may
+// still use the old parts.
+void BuildShape(const ColliderGeometry& geometry, const glm::vec3& scale, ColliderShape& into);
 
 // Number of capsules a ring of the given (scaled) radii is built from.
 int RingSegmentCount(float radius, float tubeRadius);

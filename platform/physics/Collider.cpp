@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BulletShapes.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <cmath>
@@ -27,8 +27,8 @@ void Collider::Disabled() {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const GameObject* object = &gameObject(); object; object = object->Parent())
-        for (Rigidbody* body : object->GetComponents<Rigidbody>())
-            if (body->IsActive())
+        for (const auto& behaviour : object->Behaviours())
+            if (auto* body = dynamic_cast<Rigidbody*>(behaviour.get()); body && body->IsActive())
                 return body;
     return nullptr;
 }
@@ -41,9 +41,16 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
         return false;
     const glm::vec3 direction = ray.direction / length;
 
-    // Built from the collider's current placement, so a collider moved since the last step is hit
-    // where it is now.
-    const bullet::ColliderShape shape = bullet::BuildShape(Geometry(), transform().LossyScale());
+    // At the collider's current placement, so a collider moved since the last step is hit where it is
+    // now. The world's shape serves while geometry and scale are still those it was built with; a
+    // collider changed since the last step, or outside any world, gets a shape of its own.
+    const ColliderGeometry geometry = Geometry();
+    const glm::vec3 scale = transform().LossyScale();
+    const bool worldShapeFits = m_node && m_node->built && m_node->geometry == geometry && m_node->scale == scale;
+    bullet::ColliderShape ownShape;
+    if (!worldShapeFits)
+        ownShape = bullet::BuildShape(geometry, scale);
+    const bullet::ColliderShape& shape = worldShapeFits ? m_node->shape : ownShape;
     const btTransform frame = bullet::ColliderFrame(*this).ToBt();
     btCollisionObject object;
     object.setCollisionShape(shape.root);

@@ -37,6 +37,10 @@ struct PairEvent {
 // rolling ball) stay one contact.
 class ContactTracker {
 public:
+    // Room for a court's worth of pairs up front, so that steps in play do not grow the lists.
+    static constexpr size_t kReservedPairs = 64;
+    ContactTracker();
+
     void Observe(const PairSighting& sighting) { m_sightings.push_back(sighting); }
     // Ends the step. Appends the pairs that began touching in it: contacts first, in serial order,
     // then trigger entries in the order they happened (earliest entry first).
@@ -56,6 +60,10 @@ private:
 
     std::vector<PairSighting> m_sightings; // this step's, unsorted
     std::vector<Key> m_touching;           // after the last step, sorted
+    // EndStep's working lists, kept for their capacity.
+    std::vector<Key> m_nextTouching;
+    std::vector<PairSighting> m_contacts;
+    std::vector<PairSighting> m_entries;
 };
 
 } // namespace dk

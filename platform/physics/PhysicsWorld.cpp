@@ -59,6 +59,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Engine& engine_, std::shared_ptr<
     world.setForceUpdateAllAabbs(false);
     world.setGravity(ToBt(settings->gravity));
     matrixRevision = settings->MatrixRevision();
+    pending.reserve(ContactTracker::kReservedPairs);
+    delivering.reserve(ContactTracker::kReservedPairs);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -83,7 +85,14 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::Add(Collider& collider) {
     if (collider.m_world == &owner)
         return;
-    auto node = std::make_unique<ColliderNode>();
+    std::unique_ptr<ColliderNode> node;
+    if (spareNodes.empty()) {
+        node = std::make_unique<ColliderNode>();
+    } else {
+        node = std::move(spareNodes.back());
+        spareNodes.pop_back();
+        node->Reset();
+    }
     node->collider = &collider;
     node->serial = nextSerial++;
     collider.m_world = &owner;
@@ -100,7 +109,12 @@ void PhysicsWorld::Impl::Remove(Collider& collider) {
     tracker.Forget(node->serial);
     collider.m_world = nullptr;
     collider.m_node = nullptr;
-    std::erase_if(colliders, [node](const std::unique_ptr<ColliderNode>& n) { return n.get() == node; });
+    const auto at = std::find_if(colliders.begin(), colliders.end(),
+                                 [node](const std::unique_ptr<ColliderNode>& n) { return n.get() == node; });
+    if (at == colliders.end())
+        return;
+    spareNodes.push_back(std::move(*at));
+    colliders.erase(at);
 }
 
 void PhysicsWorld::Impl::Add(Rigidbody& rigidbody) {
@@ -209,7 +223,10 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::DispatchEvents() {
     Impl& impl = *m_impl;
     const auto t0 = StepClock::now();
+    // Handlers may step or dispatch again, so the list walked is taken out of the world: the spare
+    // buffer swaps places with the pending events and goes back, emptied but with its capacity.
     std::vector<PairEvent> events;
+    events.swap(impl.delivering);
     events.swap(impl.pending);
     for (const PairEvent& event : events) {
         if (!impl.Live(event.first, event.firstSerial) || !impl.Live(event.second, event.secondSerial))
@@ -218,6 +235,9 @@ void PhysicsWorld::DispatchEvents() {
         if (impl.Live(event.first, event.firstSerial) && impl.Live(event.second, event.secondSerial))
             impl.Deliver(*event.second, *event.first, event.trigger, event);
     }
+    events.clear();
+    if (impl.delivering.capacity() < events.capacity())
+        impl.delivering.swap(events);
     impl.profile.eventSeconds += Seconds(t0, StepClock::now());
 }
 

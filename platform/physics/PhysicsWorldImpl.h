@@ -52,6 +52,14 @@ struct ColliderNode {
     bullet::Frame placed;                      // last frame handed to Bullet
     BodyNode* body = nullptr;                  // when a body part
     ObjectTag tag;
+
+    // Back to a newly made node, but the shape's lists keep their capacity: a collider switched off
+    // and on again (a ball picked up and thrown) reuses a spare node without allocating.
+    void Reset() {
+        bullet::ColliderShape kept = std::move(shape);
+        *this = ColliderNode{};
+        shape = std::move(kept);
+    }
 };
 
 struct BodyNode {
@@ -168,9 +176,11 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderNode>> colliders; // serial order
+    std::vector<std::unique_ptr<ColliderNode>> spareNodes; // of removed colliders, for reuse
     std::vector<std::unique_ptr<BodyNode>> bodies;        // serial order
     ContactTracker tracker;
     std::vector<PairEvent> pending;
+    std::vector<PairEvent> delivering; // spare buffer for DispatchEvents, kept for its capacity
     uint64_t nextSerial = 1;
     uint64_t matrixRevision = 0;
     bool attachmentsDirty = true;

@@ -133,7 +133,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderNode& node, const ColliderGeometry& geo
     node.role = role;
     node.layer = collider.gameObject().layer;
     node.material = collider.material;
-    node.shape = bullet::BuildShape(geometry, scale);
+    bullet::BuildShape(geometry, scale, node.shape);
     node.built = true;
     if (role == Role::BodyPart) {
         BodyNode* body = node.attached->m_node;

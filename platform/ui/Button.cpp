@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiComponents.h"
 
 #include <algorithm>
 
@@ -25,9 +26,8 @@ bool Button::IsInteractable() const {
     if (!m_interactable)
         return false;
     for (const GameObject* o = &gameObject(); o; o = o->Parent())
-        for (const CanvasGroup* group : o->GetComponents<CanvasGroup>())
-            if (group->IsEnabled() && !group->interactable)
-                return false;
+        if (FindComponent<const CanvasGroup>(*o, [](const CanvasGroup& g) { return g.IsEnabled() && !g.interactable; }))
+            return false;
     return true;
 }
 

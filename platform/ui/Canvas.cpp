@@ -43,12 +43,22 @@ bool Canvas::IsRoot() const {
 
 std::vector<Canvas*> Canvas::RootCanvases(Engine& engine) {
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : engine.FindObjectsOfType<Canvas>())
-        if (canvas->IsRoot())
-            roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    RootCanvases(engine, roots);
     return roots;
+}
+
+void Canvas::RootCanvases(Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Behaviour* behaviour : engine.AllBehaviours()) {
+        auto* canvas = dynamic_cast<Canvas*>(behaviour);
+        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot())
+            continue;
+        // Inserted after every canvas of the same or a lower sort order: sorted, creation order kept
+        // among equals, and no sorting buffer (a scene has a handful of root canvases).
+        const auto at = std::upper_bound(out.begin(), out.end(), canvas->sortOrder,
+                                         [](int order, const Canvas* c) { return order < c->sortOrder; });
+        out.insert(at, canvas);
+    }
 }
 
 } // namespace dk

@@ -41,6 +41,8 @@ public:
 
     // Active root canvases in drawing order.
     static std::vector<Canvas*> RootCanvases(Engine& engine);
+    // The same into a caller's list (cleared first), which keeps its capacity from call to call.
+    static void RootCanvases(Engine& engine, std::vector<Canvas*>& out);
 };
 
 // Fades and locks a subtree: alpha multiplies the opacity of every graphic below it (groups nest by

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/ui/UiTree.h"
 
 #include <algorithm>
@@ -14,11 +15,11 @@ namespace {
 
 bool TakesClicks(const GameObject& object) {
     bool hasGraphic = false;
-    for (const Graphic* graphic : object.GetComponents<Graphic>()) {
-        hasGraphic = true;
-        if (graphic->IsActive() && graphic->raycastTarget)
-            return true;
-    }
+    if (FindComponent<const Graphic>(object, [&hasGraphic](const Graphic& graphic) {
+            hasGraphic = true;
+            return graphic.IsActive() && graphic.raycastTarget;
+        }))
+        return true;
     if (hasGraphic)
         return false;
     const Button* button = object.GetComponent<Button>();
@@ -27,9 +28,8 @@ bool TakesClicks(const GameObject& object) {
 
 Button* NearestActiveButton(GameObject* object) {
     for (GameObject* o = object; o; o = o->Parent())
-        for (Button* button : o->GetComponents<Button>())
-            if (button->IsActive())
-                return button;
+        if (Button* button = FindComponent<Button>(*o, [](const Button& b) { return b.IsActive(); }))
+            return button;
     return nullptr;
 }
 

@@ -98,4 +98,43 @@ TEST(PhysicsRaycast, FollowsTheColliderAtOnceAndSkipsSwitchedOffOnes) {
     EXPECT_FALSE(sphere->Raycast({{3, 0, 0}, {0, 0, 1}}, 16.5f, hit));
 }
 
+// A collider the world has already built a shape for, then resized by code with no step since: the
+// ray sees the new size at once, and again after the world has caught up.
+struct ResizeCase {
+    const char* name;
+    bool dynamic;  // a ball's collider is part of its body's shape; a static one has its own object
+    float radius;  // the new radius, 0.5 before
+    float scale;   // the new object scale, 1 before
+    float distance; // from the ray's origin at z = 0 to the sphere centred at z = 10
+};
+
+class ColliderRaycastAfterResize : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(ColliderRaycastAfterResize, SeesTheNewSizeBeforeTheNextStep) {
+    const ResizeCase& c = GetParam();
+    PhysicsScene scene({0, 0, 0});
+    dk::GameObject* object = c.dynamic ? scene.Ball("Ball_1", {0, 0, 10}, 0.5f) : scene.Object("Post", {0, 0, 10});
+    auto* sphere = c.dynamic ? object->GetComponent<dk::SphereCollider>() : object->AddComponent<dk::SphereCollider>();
+    scene.Steps(2);
+    const dk::Ray ray{{0, 0, 0}, {0, 0, 1}};
+    dk::RaycastHit hit;
+    ASSERT_TRUE(sphere->Raycast(ray, 16.5f, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 2e-3f) << "as built";
+
+    sphere->radius = c.radius;
+    object->transform().localScale = glm::vec3(c.scale);
+    ASSERT_TRUE(sphere->Raycast(ray, 16.5f, hit));
+    EXPECT_NEAR(hit.distance, c.distance, 2e-3f) << "changed, no step yet";
+    scene.Steps(1);
+    ASSERT_TRUE(sphere->Raycast(ray, 16.5f, hit));
+    EXPECT_NEAR(hit.distance, c.distance, 2e-3f) << "after the world rebuilt it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ColliderRaycastAfterResize,
+                         ::testing::Values(ResizeCase{"ball_radius", true, 1.5f, 1.0f, 8.5f},
+                                           ResizeCase{"ball_scale", true, 0.5f, 3.0f, 8.5f},
+                                           ResizeCase{"static_radius", false, 1.5f, 1.0f, 8.5f},
+                                           ResizeCase{"static_scale", false, 0.5f, 0.5f, 9.75f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

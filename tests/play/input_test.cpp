@@ -120,6 +120,88 @@ TEST_F(InputDispatch, ARemovedSubscriberHearsNothingMore) {
     EXPECT_GT(EventsOf("second"), 0u);
 }
 
+// Callbacks that change the subscriber list while a dispatch walks it. Subscribers "first" and
+// "second" are in place; "late" stands for one added during the walk.
+struct ChangeDuringWalkCase {
+    const char* name;
+    const char* changer;      // the subscriber whose callback makes the change, on its first call
+    std::vector<const char*> removes;
+    bool addsLate = false;
+    // Who hears the dispatch that makes the change, in order.
+    std::vector<std::string> firstDispatch;
+    std::vector<std::string> later; // every dispatch after that one
+};
+
+class InputDispatchChanges : public InputDispatch,
+                             public ::testing::WithParamInterface<ChangeDuringWalkCase> {};
+
+TEST_P(InputDispatchChanges, AddedOnesWaitForTheNextDispatchRemovedOnesAreNotCalledAgain) {
+    const ChangeDuringWalkCase& c = GetParam();
+    // Subscribers are told apart by address: one fixed string per name.
+    static const std::string kNames[] = {"first", "second", "late"};
+    auto key = [](std::string_view name) -> const char* {
+        for (const std::string& n : kNames)
+            if (n == name)
+                return n.c_str();
+        return nullptr;
+    };
+    bool changed = false;
+    auto record = [this](const char* name) {
+        return [this, name](InputType type, int phase, glm::vec3 pos, int id) {
+            events.push_back({name, type, phase, pos, id});
+        };
+    };
+    input->touchEvent.clear(); // the fixture's recorders, replaced by ones that make the change
+    for (const char* name : {key("first"), key("second")})
+        input->AddTouchEvent(name, [&, name](InputType type, int phase, glm::vec3 pos, int id) {
+            events.push_back({name, type, phase, pos, id});
+            if (changed || std::string(name) != c.changer)
+                return;
+            changed = true;
+            if (c.addsLate)
+                input->AddTouchEvent(key("late"), record("late"));
+            for (const char* gone : c.removes)
+                input->RemoveTouchEvent(key(gone));
+        });
+
+    // The first dispatch of a frame with a touch makes the change; the frame's remaining dispatches
+    // (one per physics step, then the frame's own) and those of the next frame see the list as it is
+    // afterwards.
+    auto repeated = [](std::vector<std::string> head, const std::vector<std::string>& dispatch, int times) {
+        for (int i = 0; i < times; ++i)
+            head.insert(head.end(), dispatch.begin(), dispatch.end());
+        return head;
+    };
+    auto heard = [this] {
+        std::vector<std::string> names;
+        for (const Event& e : events)
+            names.push_back(e.subscriber);
+        events.clear();
+        return names;
+    };
+    const int firstSteps = FrameWith(dk::TouchPhase::Began, {100.0f, 100.0f});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(heard(), repeated(c.firstDispatch, c.later, firstSteps)) << "the frame of the change";
+    const int laterSteps = FrameWith(dk::TouchPhase::Stationary, {100.0f, 100.0f});
+    EXPECT_EQ(heard(), repeated({}, c.later, laterSteps + 1)) << "the next frame";
+    EXPECT_EQ(input->touchEvent.size(), c.later.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputDispatch, InputDispatchChanges,
+    ::testing::Values(
+        ChangeDuringWalkCase{"removes_itself", "first", {"first"}, false, {"first", "second"}, {"second"}},
+        ChangeDuringWalkCase{"removes_one_not_yet_called", "first", {"second"}, false, {"first"}, {"first"}},
+        ChangeDuringWalkCase{"removes_one_already_called", "second", {"first"}, false, {"first", "second"},
+                             {"second"}},
+        ChangeDuringWalkCase{"removes_everyone", "first", {"first", "second"}, false, {"first"}, {}},
+        ChangeDuringWalkCase{"adds_one", "first", {}, true, {"first", "second"}, {"first", "second", "late"}},
+        ChangeDuringWalkCase{"adds_one_and_removes_it_again", "second", {"late"}, true, {"first", "second"},
+                             {"first", "second"}},
+        ChangeDuringWalkCase{"adds_one_and_removes_itself", "first", {"first"}, true, {"first", "second"},
+                             {"second", "late"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(InputDispatch, TheInstanceBelongsToItsScene) {
     EXPECT_EQ(InputManager::Instance(), input);
     EXPECT_EQ(input->gameObject().Name(), "InputManager");

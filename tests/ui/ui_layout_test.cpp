@@ -308,6 +308,29 @@ TEST(UiDrawWalk, CanvasesBySortOrderThenHierarchy) {
     EXPECT_EQ(DrawnNames(engine), (std::vector<std::string>{"front"}));
 }
 
+TEST(UiDrawWalk, CanvasesOfEqualSortOrderDrawInCreationOrder) {
+    dk::Engine engine;
+    const std::pair<const char*, int> canvases[] = {{"B1", 2}, {"A1", 1}, {"B2", 2}, {"A2", 1}, {"C", 3}, {"B3", 2}};
+    for (const auto& [name, order] : canvases)
+        dk::CreateImage(&dk::CreateCanvas(engine, std::string(name) + "Canvas", order)->gameObject(), name, "");
+    EXPECT_EQ(DrawnNames(engine), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3", "C"}));
+}
+
+TEST(UiDrawWalk, AVisitorMayWalkTheUiAgain) {
+    dk::Engine engine;
+    dk::CreateImage(&dk::CreateCanvas(engine, "Back", 0)->gameObject(), "back", "");
+    dk::CreateImage(&dk::CreateCanvas(engine, "Front", 1)->gameObject(), "front", "");
+    std::vector<std::string> outer;
+    std::vector<std::vector<std::string>> inner;
+    dk::VisitUi(engine, [&](const dk::UiDrawItem& item) {
+        outer.push_back(item.graphic->gameObject().Name());
+        inner.push_back(DrawnNames(engine));
+    });
+    const std::vector<std::string> all{"back", "front"};
+    EXPECT_EQ(outer, all) << "the outer walk goes on where it was";
+    EXPECT_EQ(inner, (std::vector<std::vector<std::string>>{all, all}));
+}
+
 TEST(UiDrawWalk, ColourCarriesTintAndNestedGroupAlpha) {
     dk::Engine engine;
     dk::Canvas* canvas = dk::CreateCanvas(engine, "Canvas");
