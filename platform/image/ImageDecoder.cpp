@@ -33,16 +33,23 @@ namespace {
 // header) and says false when a table holds more; anything else is left to the decoder.
 // The decoder takes a file for a JPEG when its first marker, after any 0xFF fill bytes, is the start
 // of image; it reads bytes past the end as zeros, and so does this walk.
-bool JpegHuffmanTablesFit(const uint8_t* b, size_t n) {
-    constexpr uint8_t kDht = 0xC4, kSos = 0xDA, kEoi = 0xD9;
-    auto standalone = [](uint8_t m) { return m == 0x01 || (m >= 0xD0 && m <= 0xD7); };
-    auto at = [b, n](size_t i) -> size_t { return i < n ? b[i] : 0; };
+// Where a JPEG's segments begin, after its start of image; 0 when the bytes are no JPEG.
+size_t JpegSegmentsStart(const uint8_t* b, size_t n) {
     size_t pos = 0;
     while (pos < n && b[pos] == 0xFF)
         ++pos;
     if (pos == 0 || pos >= n || b[pos] != 0xD8)
+        return 0;
+    return pos + 1;
+}
+
+bool JpegHuffmanTablesFit(const uint8_t* b, size_t n) {
+    constexpr uint8_t kDht = 0xC4, kSos = 0xDA, kEoi = 0xD9;
+    auto standalone = [](uint8_t m) { return m == 0x01 || (m >= 0xD0 && m <= 0xD7); };
+    auto at = [b, n](size_t i) -> size_t { return i < n ? b[i] : 0; };
+    size_t pos = JpegSegmentsStart(b, n);
+    if (pos == 0)
         return true; // not a JPEG
-    ++pos;
     while (pos + 1 < n) {
         if (b[pos] != 0xFF) {
             ++pos;
@@ -98,6 +105,17 @@ bool PngChunksFit(const uint8_t* b, size_t n) {
     return true; // a file cut off between chunks fails in the decoder without a large allocation
 }
 
+// The decoder reads a JPEG's missing coded data as zeros, so a file of a few hundred bytes that claims
+// millions of pixels decodes, slowly, into a picture of nothing. Every 8 x 8 block takes at least one
+// bit of coded data (its DC code), and the blocks of all components together cover at least half the
+// picture (the most lopsided sampling the format allows), so a whole file holds at least one byte per
+// 1024 pixels; a shorter one is cut off or made up.
+bool JpegLongEnoughFor(const uint8_t* b, size_t n, int width, int height) {
+    constexpr long long kPixelsPerByte = 8 * 8 * 8 * 2;
+    return JpegSegmentsStart(b, n) == 0 ||
+           static_cast<long long>(width) * height <= static_cast<long long>(n) * kPixelsPerByte;
+}
+
 } // namespace
 
 bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out) {
@@ -110,7 +128,7 @@ bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out) {
     int channels = 0;
     // Refuse absurd sizes before decoding: a tiny file can claim a huge picture.
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        static_cast<long long>(w) * h > kMaxImagePixels)
+        static_cast<long long>(w) * h > kMaxImagePixels || !JpegLongEnoughFor(bytes, size, w, h))
         return false;
     stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels)

@@ -126,6 +126,29 @@ TEST(ImageDecoder, RefusesBrokenInputAndLeavesTheOutputAlone) {
     EXPECT_FALSE(dk::DecodeImageFile("/nonexistent/picture.png", out));
 }
 
+// A JPEG's coded data read past its end counts as zeros, so a header alone can claim millions of
+// pixels and keep the decoder busy: a file shorter than one byte per 1024 pixels is refused, while the
+// densest real JPEG, a plain colour, still decodes.
+TEST(ImageDecoder, RefusesAJpegTooShortForThePixelsItClaims) {
+    Bytes claim = Jpeg(16, 8);
+    const uint8_t frameHeader[2] = {0xFF, 0xC0};
+    const auto sof = std::search(claim.begin(), claim.end(), std::begin(frameHeader), std::end(frameHeader));
+    ASSERT_NE(sof, claim.end());
+    const uint8_t size[4] = {0x0F, 0xA0, 0x0F, 0xA0}; // 4000 x 4000, within the pixel limit
+    std::copy(std::begin(size), std::end(size), sof + 5);
+    dk::DecodedImage out;
+    out.width = 7;
+    EXPECT_FALSE(dk::DecodeImage(claim.data(), claim.size(), out));
+    EXPECT_EQ(out.width, 7);
+
+    Bytes plain;
+    const Bytes grey(1024 * 1024 * 4, 128);
+    stbi_write_jpg_to_func(Append, &plain, 1024, 1024, 4, grey.data(), 50);
+    ASSERT_TRUE(dk::DecodeImage(plain.data(), plain.size(), out)) << plain.size() << " bytes";
+    EXPECT_EQ(out.width, 1024);
+    EXPECT_EQ(out.height, 1024);
+}
+
 // --- resources by path ----------------------------------------------------------------------------
 
 class ResourcesTest : public ::testing::Test {
