@@ -45,8 +45,19 @@ std::string XmlElement::Text() const {
 }
 
 void XmlElement::SetText(std::string_view text) {
-    if (m_node)
-        NodeOf(m_node).text().set(std::string(text).c_str());
+    if (!m_node)
+        return;
+    // Text split by a comment or a processing instruction is several pieces: setting only the first
+    // would leave the others to join it when the written file is read again ("5<!---->0" read as 5,
+    // written as "50"). So every piece goes and the element holds exactly this text.
+    pugi::xml_node node = NodeOf(m_node);
+    for (pugi::xml_node child = node.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            node.remove_child(child);
+        child = next;
+    }
+    node.text().set(std::string(text).c_str());
 }
 
 // --- XmlDocument ------------------------------------------------------------------------------
