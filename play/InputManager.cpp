@@ -33,9 +33,13 @@ void InputManager::Created() {
         world->SetGravity({0.0f, kGravityY, 0.0f});
 }
 
-void InputManager::PhysicsStep() { Dispatch(); }
+void InputManager::PhysicsStep() {
+    Dispatch();
+}
 
-void InputManager::EveryFrame() { Dispatch(); }
+void InputManager::EveryFrame() {
+    Dispatch();
+}
 
 void InputManager::Dispatch() {
     if (touchEvent.empty())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "play/InputType.h"
 #include "platform/engine/Behaviour.h"
+#include "play/InputType.h"
 
 #include <functional>
 #include <glm/glm.hpp>

@@ -46,7 +46,8 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     // collider changed since the last step, or outside any world, gets a shape of its own.
     const ColliderGeometry geometry = Geometry();
     const glm::vec3 scale = transform().LossyScale();
-    const bool worldShapeFits = m_node && m_node->built && m_node->geometry == geometry && m_node->scale == scale;
+    const bool worldShapeFits =
+        m_node && m_node->built && m_node->geometry == geometry && m_node->scale == scale;
     bullet::ColliderShape ownShape;
     if (!worldShapeFits)
         ownShape = bullet::BuildShape(geometry, scale);

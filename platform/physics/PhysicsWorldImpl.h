@@ -175,9 +175,9 @@ struct PhysicsWorld::Impl {
     ClampingDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 
-    std::vector<std::unique_ptr<ColliderNode>> colliders; // serial order
+    std::vector<std::unique_ptr<ColliderNode>> colliders;  // serial order
     std::vector<std::unique_ptr<ColliderNode>> spareNodes; // of removed colliders, for reuse
-    std::vector<std::unique_ptr<BodyNode>> bodies;        // serial order
+    std::vector<std::unique_ptr<BodyNode>> bodies;         // serial order
     ContactTracker tracker;
     std::vector<PairEvent> pending;
     std::vector<PairEvent> delivering; // spare buffer for DispatchEvents, kept for its capacity

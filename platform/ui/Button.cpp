@@ -26,7 +26,8 @@ bool Button::IsInteractable() const {
     if (!m_interactable)
         return false;
     for (const GameObject* o = &gameObject(); o; o = o->Parent())
-        if (FindComponent<const CanvasGroup>(*o, [](const CanvasGroup& g) { return g.IsEnabled() && !g.interactable; }))
+        if (FindComponent<const CanvasGroup>(
+                *o, [](const CanvasGroup& g) { return g.IsEnabled() && !g.interactable; }))
             return false;
     return true;
 }

@@ -102,9 +102,9 @@ TEST(PhysicsRaycast, FollowsTheColliderAtOnceAndSkipsSwitchedOffOnes) {
 // ray sees the new size at once, and again after the world has caught up.
 struct ResizeCase {
     const char* name;
-    bool dynamic;  // a ball's collider is part of its body's shape; a static one has its own object
-    float radius;  // the new radius, 0.5 before
-    float scale;   // the new object scale, 1 before
+    bool dynamic;   // a ball's collider is part of its body's shape; a static one has its own object
+    float radius;   // the new radius, 0.5 before
+    float scale;    // the new object scale, 1 before
     float distance; // from the ray's origin at z = 0 to the sphere centred at z = 10
 };
 
@@ -113,8 +113,10 @@ class ColliderRaycastAfterResize : public ::testing::TestWithParam<ResizeCase> {
 TEST_P(ColliderRaycastAfterResize, SeesTheNewSizeBeforeTheNextStep) {
     const ResizeCase& c = GetParam();
     PhysicsScene scene({0, 0, 0});
-    dk::GameObject* object = c.dynamic ? scene.Ball("Ball_1", {0, 0, 10}, 0.5f) : scene.Object("Post", {0, 0, 10});
-    auto* sphere = c.dynamic ? object->GetComponent<dk::SphereCollider>() : object->AddComponent<dk::SphereCollider>();
+    dk::GameObject* object =
+        c.dynamic ? scene.Ball("Ball_1", {0, 0, 10}, 0.5f) : scene.Object("Post", {0, 0, 10});
+    auto* sphere =
+        c.dynamic ? object->GetComponent<dk::SphereCollider>() : object->AddComponent<dk::SphereCollider>();
     scene.Steps(2);
     const dk::Ray ray{{0, 0, 0}, {0, 0, 1}};
     dk::RaycastHit hit;

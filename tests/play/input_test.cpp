@@ -1,9 +1,8 @@
 // The input object: touch events to every subscriber, once per frame and once per physics step.
 
-#include "tests/play/PlayFixture.h"
-
-#include "play/InputManager.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "play/InputManager.h"
+#include "tests/play/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +45,8 @@ protected:
     }
     long long Steps() const { return dk::PhysicsWorld::Of(*engine)->profile().steps; }
     size_t EventsOf(const std::string& who) const {
-        return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.subscriber == who; }));
+        return static_cast<size_t>(
+            std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.subscriber == who; }));
     }
 
     enginetest::TempFolder folder;
@@ -124,7 +124,7 @@ TEST_F(InputDispatch, ARemovedSubscriberHearsNothingMore) {
 // "second" are in place; "late" stands for one added during the walk.
 struct ChangeDuringWalkCase {
     const char* name;
-    const char* changer;      // the subscriber whose callback makes the change, on its first call
+    const char* changer; // the subscriber whose callback makes the change, on its first call
     std::vector<const char*> removes;
     bool addsLate = false;
     // Who hears the dispatch that makes the change, in order.
@@ -192,13 +192,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangeDuringWalkCase{"removes_itself", "first", {"first"}, false, {"first", "second"}, {"second"}},
         ChangeDuringWalkCase{"removes_one_not_yet_called", "first", {"second"}, false, {"first"}, {"first"}},
-        ChangeDuringWalkCase{"removes_one_already_called", "second", {"first"}, false, {"first", "second"},
-                             {"second"}},
+        ChangeDuringWalkCase{
+            "removes_one_already_called", "second", {"first"}, false, {"first", "second"}, {"second"}},
         ChangeDuringWalkCase{"removes_everyone", "first", {"first", "second"}, false, {"first"}, {}},
         ChangeDuringWalkCase{"adds_one", "first", {}, true, {"first", "second"}, {"first", "second", "late"}},
-        ChangeDuringWalkCase{"adds_one_and_removes_it_again", "second", {"late"}, true, {"first", "second"},
+        ChangeDuringWalkCase{"adds_one_and_removes_it_again",
+                             "second",
+                             {"late"},
+                             true,
+                             {"first", "second"},
                              {"first", "second"}},
-        ChangeDuringWalkCase{"adds_one_and_removes_itself", "first", {"first"}, true, {"first", "second"},
+        ChangeDuringWalkCase{"adds_one_and_removes_itself",
+                             "first",
+                             {"first"},
+                             true,
+                             {"first", "second"},
                              {"second", "late"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

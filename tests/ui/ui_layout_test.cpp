@@ -310,9 +310,11 @@ TEST(UiDrawWalk, CanvasesBySortOrderThenHierarchy) {
 
 TEST(UiDrawWalk, CanvasesOfEqualSortOrderDrawInCreationOrder) {
     dk::Engine engine;
-    const std::pair<const char*, int> canvases[] = {{"B1", 2}, {"A1", 1}, {"B2", 2}, {"A2", 1}, {"C", 3}, {"B3", 2}};
+    const std::pair<const char*, int> canvases[] = {{"B1", 2}, {"A1", 1}, {"B2", 2},
+                                                    {"A2", 1}, {"C", 3},  {"B3", 2}};
     for (const auto& [name, order] : canvases)
-        dk::CreateImage(&dk::CreateCanvas(engine, std::string(name) + "Canvas", order)->gameObject(), name, "");
+        dk::CreateImage(&dk::CreateCanvas(engine, std::string(name) + "Canvas", order)->gameObject(), name,
+                        "");
     EXPECT_EQ(DrawnNames(engine), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3", "C"}));
 }
 
