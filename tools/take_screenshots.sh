@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screenshots of the desktop game for the docs: a level in play and the main menu in English, Korean,
-# Japanese, Thai and Hindi, taken in a real window under Xvfb into docs/screenshots/.
+# Screenshots of the desktop game for the docs: a level in play, the main menu in English, Korean,
+# Japanese, Thai and Hindi, and a versus match's scoreboard, taken in a real window under Xvfb into
+# docs/screenshots/.
 #   tools/take_screenshots.sh [BUILD_DIR]      (default build/default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,7 @@ shoot() {
   fi
 }
 
-shoot level_in_play 0 "set iStageKind 1" "frames 1" "set iStageKind 1" "set iStageLevel 1" \
+shoot level_in_play 0 "set iStageKind 1" "set iStageLevel 1" \
   "set iPurposeScore 30" "set fLeftTime 40" "scene 4" "seconds 2.5" "flick 360 133 360 440 3" "seconds 0.6"
 # The menu as a player reaches it, through the intro (straight to it where the intro is missing), and
 # the same menu with its quit question up (the back key), which shows a translated text.
@@ -38,7 +39,7 @@ menu() { # NAME LANGUAGE EXTRA-LINES...
   if run "$name" "$language" "scene 0" "seconds 8" "click EveryDayOkBt" "seconds 1" "$@"; then
     echo "saved $out/$name.png"
   else
-    shoot "$name" "$language" "set iLanguageCode $language" "frames 1" "set iLanguageCode $language" \
+    shoot "$name" "$language" "set iLanguageCode $language" \
       "scene 3" "seconds 2" "click EveryDayOkBt" "seconds 1" "$@"
   fi
 }
@@ -46,3 +47,6 @@ for pair in 0:en 1:ko 2:ja 11:th 14:hi; do
   menu "main_menu_${pair#*:}" "${pair%%:*}" "frames 1"
   menu "main_menu_${pair#*:}_quit" "${pair%%:*}" "key back" "seconds 0.5"
 done
+# A versus match from the menu's versus tab: nobody answers the search, the computer steps in, and
+# the scoreboard shows both names, win rates, the opponent's flag and upgrade levels.
+menu versus_scoreboard 0 "click MultiWindowSwapBt" "seconds 0.5" "click Multi_1_Stage" "seconds 14"

@@ -7,10 +7,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/type_ptr.hpp>
 
 namespace dk {
 
@@ -68,10 +67,14 @@ glm::vec2 AnchorFactors(TextAnchor anchor) {
 
 TextStyle StyleOf(Text::FontStyle style) {
     switch (style) {
-    case Text::FontStyle::Bold: return TextStyle::Bold;
-    case Text::FontStyle::Italic: return TextStyle::Italic;
-    case Text::FontStyle::BoldItalic: return TextStyle::BoldItalic;
-    default: return TextStyle::Normal;
+    case Text::FontStyle::Bold:
+        return TextStyle::Bold;
+    case Text::FontStyle::Italic:
+        return TextStyle::Italic;
+    case Text::FontStyle::BoldItalic:
+        return TextStyle::BoldItalic;
+    default:
+        return TextStyle::Normal;
     }
 }
 
@@ -143,7 +146,8 @@ void UiRenderer::Flush() {
     if (m_pending.size() > m_capacity)
         m_capacity = m_pending.size() * 2;
     // Fresh storage every frame (orphaning), so the upload never waits for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * 24 * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * 24 * sizeof(float)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
     for (size_t i = 0; i < m_pending.size(); ++i) {
         const Pending& p = m_pending[i];
@@ -189,8 +193,9 @@ void UiRenderer::DrawImage(const UiDrawItem& item) {
     if (part.rect.Width() <= 0.0f || part.rect.Height() <= 0.0f)
         return;
     // Image picture coordinates have their origin at the lower-left; textures store the top row first.
-    Pending p{MakeQuad(item, part.rect, part.uv.min.x, 1.0f - part.uv.max.y, part.uv.max.x, 1.0f - part.uv.min.y),
-              item.color, texture ? Mode::Picture : Mode::Solid, texture};
+    Pending p{
+        MakeQuad(item, part.rect, part.uv.min.x, 1.0f - part.uv.max.y, part.uv.max.x, 1.0f - part.uv.min.y),
+        item.color, texture ? Mode::Picture : Mode::Solid, texture};
     if (radial) {
         static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f}; // bottom, right, top, left
         p.radial = true;
@@ -218,8 +223,10 @@ void UiRenderer::DrawText(const UiDrawItem& item, int language, int screenHeight
     int size = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * ppu));
     if (text.bestFit) {
         const int minPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.minSize) * ppu)));
-        const int maxPx = std::max(minPx, static_cast<int>(std::lround(static_cast<float>(text.maxSize) * ppu)));
-        size = m_texts.FitSize(request, minPx, maxPx, static_cast<int>(rect.Width()), static_cast<int>(rect.Height()));
+        const int maxPx =
+            std::max(minPx, static_cast<int>(std::lround(static_cast<float>(text.maxSize) * ppu)));
+        size = m_texts.FitSize(request, minPx, maxPx, static_cast<int>(rect.Width()),
+                               static_cast<int>(rect.Height()));
     }
     request.pixelSize = std::max(1, size);
     const TextCache::Entry& entry = m_texts.Get(request);
@@ -233,8 +240,8 @@ void UiRenderer::DrawText(const UiDrawItem& item, int language, int screenHeight
     // Whole pixels keep the glyphs crisp.
     const float x0 = std::round(rect.min.x + (rect.Width() - w) * anchor.x);
     const float top = std::round(rect.max.y - (rect.Height() - h) * anchor.y);
-    Pending p{MakeQuad(item, Rect{{x0, top - h}, {x0 + w, top}}, 0.0f, 0.0f, 1.0f, 1.0f), item.color, Mode::Coverage,
-              entry.texture};
+    Pending p{MakeQuad(item, Rect{{x0, top - h}, {x0 + w, top}}, 0.0f, 0.0f, 1.0f, 1.0f), item.color,
+              Mode::Coverage, entry.texture};
     if (text.clipVertically) {
         p.scissor = true;
         p.scissorY = static_cast<int>(std::floor(rect.min.y));

@@ -4,9 +4,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace dk {
 
@@ -32,7 +31,8 @@ UiRotation UiRotation::Of(const GameObject& object) {
         const UiPlacement placement = ComputePlacement(*o);
         if (!placement.canvas || &placement.canvas->gameObject() == o)
             continue;
-        rotation.m_turns.push_back({placement.origin * placement.pixelsPerUnit, std::cos(angle), std::sin(angle)});
+        rotation.m_turns.push_back(
+            {placement.origin * placement.pixelsPerUnit, std::cos(angle), std::sin(angle)});
     }
     return rotation;
 }

@@ -20,7 +20,7 @@ class GameObject;
 // The anchored position is the object's transform().localPosition (x, y): moving or translating the
 // object's transform moves the rectangle, and reading the anchored position reads the transform. z is
 // ignored. The transform's local scale (x, y) scales the rectangle and its children around the pivot;
-// rotation is not applied to UI rectangles.
+// rotation leaves the layout and hit testing alone (the renderer turns what it draws about the pivot).
 //
 // An object under a canvas without a RectTransform is laid out as one that stretches over its parent
 // (anchors 0..1, size delta 0, pivot at the centre).

@@ -95,7 +95,7 @@ TEST_F(StateCommandsTest, DumpListsEveryFieldInTheRecordsOrder) {
 TEST_F(StateCommandsTest, SetBeforeTheFirstFrameHoldsThroughIt) {
     hDataManager& record = *hDataManager::getInstance();
     ASSERT_FALSE(record.HadFirstFrame());
-    record.iGoalCount = 9;          // the game's own value: the first frame clears it
+    record.iGoalCount = 9; // the game's own value: the first frame clears it
     record.bTimeCountStart = true;
     EXPECT_EQ(Do("set", {"iStageKind", "1"}), "");
     EXPECT_EQ(Do("set", {"iStageKind", "4"}), ""); // the later set of a field wins
