@@ -42,6 +42,9 @@ bool CombinePerCollider(btManifoldPoint& point, const btCollisionObjectWrapper* 
     return true;
 }
 
+// Colliders switched off at the same time in play (the held ball, balls put away) fit without growth.
+constexpr size_t kReservedSpareNodes = 16;
+
 void InstallCombineRules() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -61,6 +64,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Engine& engine_, std::shared_ptr<
     matrixRevision = settings->MatrixRevision();
     pending.reserve(ContactTracker::kReservedPairs);
     delivering.reserve(ContactTracker::kReservedPairs);
+    spareNodes.reserve(kReservedSpareNodes);
 }
 
 PhysicsWorld::Impl::~Impl() {
