@@ -139,4 +139,31 @@ INSTANTIATE_TEST_SUITE_P(Physics, ColliderRaycastAfterResize,
                                            ResizeCase{"static_scale", false, 0.5f, 0.5f, 9.75f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The world keeps the records of colliders that leave it and hands them to the next ones. A ball
+// taking over the record of a ring (many parts, a compound) is a plain ball: the ray sees the
+// sphere, and it drops onto the floor and rests there.
+TEST(PhysicsRaycast, AColliderReusingTheRecordOfAnotherHasItsOwnShape) {
+    PhysicsScene scene({0, -10, 0});
+    scene.Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, "Land");
+    dk::GameObject* hoop = scene.Object("Hoop", {5, 3, 0});
+    auto* ring = hoop->AddComponent<dk::RingCollider>();
+    ring->radius = 0.6f;
+    ring->tubeRadius = 0.1f;
+    scene.Steps(1);
+    ring->SetEnabled(false);
+
+    dk::GameObject* ball = scene.Ball("Ball_1", {0, 2, 0}, 0.5f);
+    scene.Steps(60);
+    dk::RaycastHit hit;
+    ASSERT_TRUE(ball->GetComponent<dk::SphereCollider>()->Raycast({{0, 0.5f, -5}, {0, 0, 1}}, 16.5f, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+    EXPECT_NEAR(PositionOf(ball).y, 0.5f, 0.02f) << "resting on the floor";
+    EXPECT_EQ(scene.EventsOf("Ball_1").size(), 1u) << "one contact with the floor";
+
+    ring->SetEnabled(true); // and the ring, back, gets a record of its own again
+    scene.Steps(1);
+    EXPECT_TRUE(ring->Raycast({{5.6f, 5, 0}, {0, -1, 0}}, 16.5f, hit));
+    EXPECT_FALSE(ring->Raycast({{5, 5, 0}, {0, -1, 0}}, 16.5f, hit)) << "through the middle";
+}
+
 } // namespace
