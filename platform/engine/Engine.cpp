@@ -158,6 +158,12 @@ void Engine::RegisterBehaviour(Behaviour* behaviour) {
     behaviour->m_order = m_nextOrder++;
     behaviour->m_createdFrame = m_time.frameCount;
     m_behaviours.push_back(behaviour);
+    if (behaviour->m_object->m_destroyed) {
+        // Added to an object on its way out: it goes with it, never created.
+        behaviour->m_destroyed = true;
+        m_hasDestroyed = true;
+        return;
+    }
     if (m_buildDepth == 0)
         RefreshBehaviour(behaviour);
 }
@@ -174,11 +180,14 @@ void Engine::RefreshBehaviour(Behaviour* b) {
         if (!b->m_created) {
             b->m_created = true;
             b->Created();
-            // Created may have deactivated or destroyed the object or the behaviour itself.
+            // Created may have deactivated or destroyed the object or the behaviour itself, or moved
+            // its object, which has already run this refresh (and Enabled) from inside Created.
             if (b->m_destroyed || !b->m_enabled || !b->m_object->ActiveInHierarchy()) {
                 StopSequences(b, nullptr);
                 return;
             }
+            if (b->m_active)
+                return;
         }
         b->m_active = true;
         b->Enabled();
@@ -355,10 +364,19 @@ void Engine::DoSceneLoad(int buildIndex) {
         m_log.Write("no scene with build index " + std::to_string(buildIndex));
         return;
     }
-    for (auto& object : m_objects)
-        if (!object->m_destroyed && !object->m_parent && !object->m_survivesLoad)
-            MarkDestroyed(object.get());
-    FlushDestroyed();
+    // Destroyed hooks of the old scene may make objects; those belong to the old scene too (a few
+    // rounds, as at the engine's end).
+    for (int round = 0; round < 4; ++round) {
+        bool marked = false;
+        for (auto& object : m_objects)
+            if (!object->m_destroyed && !object->m_parent && !object->m_survivesLoad) {
+                MarkDestroyed(object.get());
+                marked = true;
+            }
+        FlushDestroyed();
+        if (!marked)
+            break;
+    }
     if (m_physicsFactory) {
         m_physics.reset();
         m_physics = m_physicsFactory(*this);

@@ -42,6 +42,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         m_transform.SetPosition(worldPos);
         m_transform.SetRotation(worldRot);
     }
+    if (parent && parent->m_destroyed && !m_destroyed)
+        m_engine.MarkDestroyed(this); // a child of an object on its way out goes with it
     m_engine.RefreshSubtree(this);
 }
 

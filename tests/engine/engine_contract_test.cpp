@@ -138,6 +138,34 @@ const LifecycleCase kLifecycleCases[] = {
      },
      {"|1", "a.Created", "a.Enabled", "|2", "a.FirstFrame", "a.EveryFrame", "a.Disabled", "a.Destroyed",
       "b.Created", "b.Enabled", "|3", "b.FirstFrame", "b.EveryFrame"}},
+    {"CreatedReparentsItsOwnObject", // the move re-checks the object's activity while Created runs
+     [](Fixture& f) {
+         dk::GameObject* holder = f.engine.CreateObject("holder");
+         {
+             dk::Engine::BuildScope scope(f.engine);
+             f.RecorderOf(f.Make("a")).onCreated = [holder](Recorder& self) { self.gameObject().SetParent(holder); };
+         }
+         f.Frames(1);
+     },
+     {"a.Created", "a.Enabled", "|1", "a.FirstFrame", "a.EveryFrame"}},
+    {"MadeWhileTheOldSceneIsTornDown", // belongs to the old scene unless marked to survive
+     [](Fixture& f) {
+         f.engine.RegisterScene(0, [&f](dk::Engine& e) {
+             f.RecorderOf(f.Make("a")).onDestroyed = [&f, &e](Recorder&) {
+                 f.Make("leftover");
+                 e.DontDestroyOnLoad(f.Make("kept"));
+             };
+         });
+         f.engine.RegisterScene(1, [&f](dk::Engine&) { f.Make("b"); });
+         f.engine.LoadScene(0);
+         f.Frames(1);
+         f.engine.LoadScene(1);
+         f.Frames(2);
+     },
+     {"|1", "a.Created", "a.Enabled", "|2", "a.FirstFrame", "a.EveryFrame", "a.Disabled", "a.Destroyed",
+      "leftover.Created", "leftover.Enabled", "kept.Created", "kept.Enabled", "leftover.Disabled",
+      "leftover.Destroyed", "b.Created", "b.Enabled", "|3", "kept.FirstFrame", "b.FirstFrame", "kept.EveryFrame",
+      "b.EveryFrame"}},
     {"DestroyedDuringEveryFrameByAnEarlierBehaviour",
      [](Fixture& f) {
          dk::GameObject* a = f.Make("a");
@@ -190,6 +218,50 @@ TEST_P(EngineLifecycle, HooksRunInContractOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineLifecycle, ::testing::ValuesIn(kLifecycleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- attaching to an object already destroyed ---------------------------------------------------
+
+struct LateAttachCase {
+    const char* name;
+    std::function<void(Fixture&, dk::GameObject& doomed)> attach; // makes something named "late"
+    bool lateWasLive; // "late" had its Created before it went with the doomed object
+};
+
+const LateAttachCase kLateAttachCases[] = {
+    {"ComponentAdded", [](Fixture& f, dk::GameObject& d) { d.AddComponent<Recorder>(f.journal, "late"); }, false},
+    {"ChildCreated", [](Fixture& f, dk::GameObject& d) { f.Make("late", &d); }, false},
+    {"LiveObjectMovedUnderIt", [](Fixture& f, dk::GameObject& d) { f.Make("late")->SetParent(&d); }, true},
+    {"ChildMadeInItsDestroyedHook",
+     [](Fixture& f, dk::GameObject& d) {
+         f.RecorderOf(&d).onDestroyed = [&f](Recorder& self) { f.Make("late", &self.gameObject()); };
+     },
+     false},
+};
+
+class EngineLateAttach : public ::testing::TestWithParam<LateAttachCase> {};
+
+// Whatever joins a destroyed object goes with it: nothing is left pointing at the removed object.
+TEST_P(EngineLateAttach, GoesWithTheDestroyedObject) {
+    const LateAttachCase& c = GetParam();
+    Fixture f;
+    dk::GameObject* doomed = f.Make("doomed");
+    f.Frames(1);
+    f.engine.Destroy(doomed);
+    c.attach(f, *doomed);
+    f.Frames(2);
+    EXPECT_EQ(f.engine.FindIncludingInactive("late"), nullptr);
+    EXPECT_TRUE(f.engine.RootObjects().empty());
+    EXPECT_TRUE(f.engine.AllBehaviours().empty());
+    const auto count = [&f](const std::string& line) {
+        return std::count(f.journal.lines.begin(), f.journal.lines.end(), line);
+    };
+    EXPECT_EQ(count("late.Created"), c.lateWasLive ? 1 : 0);
+    EXPECT_EQ(count("late.Destroyed"), c.lateWasLive ? 1 : 0);
+    EXPECT_EQ(count("late.EveryFrame"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineLateAttach, ::testing::ValuesIn(kLateAttachCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- physics steps ----------------------------------------------------------------------------
