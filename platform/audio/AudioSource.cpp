@@ -9,8 +9,17 @@ namespace dk {
 
 void AudioSource::SetVolume(float volume) {
     m_volume = std::clamp(volume, 0.0f, 1.0f);
+    if (!m_voice && m_oneShots.empty())
+        return;
+    AudioBackend& backend = AudioOf(engine());
     if (m_voice)
-        AudioOf(engine()).SetVolume(m_voice, m_volume);
+        backend.SetVolume(m_voice, m_volume);
+    for (const OneShot& shot : m_oneShots)
+        backend.SetVolume(shot.voice, OneShotVolume(shot.volumeScale));
+}
+
+float AudioSource::OneShotVolume(float volumeScale) const {
+    return std::clamp(m_volume * volumeScale, 0.0f, 1.0f);
 }
 
 void AudioSource::SetMute(bool mute) {
@@ -56,10 +65,10 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     }
     AudioBackend& backend = AudioOf(engine());
     // Keep only the one-shots still sounding, so the list stays short.
-    std::erase_if(m_oneShots, [&backend](VoiceId voice) { return !backend.IsPlaying(voice); });
-    const float volume = std::clamp(m_volume * volumeScale, 0.0f, 1.0f);
-    if (const VoiceId voice = backend.Play(std::move(oneShot), VoiceSettings{volume, false, m_mute}))
-        m_oneShots.push_back(voice);
+    std::erase_if(m_oneShots, [&backend](const OneShot& shot) { return !backend.IsPlaying(shot.voice); });
+    const VoiceSettings settings{OneShotVolume(volumeScale), false, m_mute};
+    if (const VoiceId voice = backend.Play(std::move(oneShot), settings))
+        m_oneShots.push_back({voice, volumeScale});
 }
 
 void AudioSource::Enabled() {
@@ -87,8 +96,8 @@ void AudioSource::ForEachVoice(const std::function<void(AudioBackend&, VoiceId)>
     AudioBackend& backend = AudioOf(engine());
     if (m_voice)
         action(backend, m_voice);
-    for (VoiceId voice : m_oneShots)
-        action(backend, voice);
+    for (const OneShot& shot : m_oneShots)
+        action(backend, shot.voice);
 }
 
 } // namespace dk

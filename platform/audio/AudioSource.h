@@ -44,12 +44,18 @@ public:
 
 private:
     void StopAll();
+    float OneShotVolume(float volumeScale) const;
     void ForEachVoice(const std::function<void(AudioBackend&, VoiceId)>& action);
 
     float m_volume = 1.0f;
     bool m_mute = false;
+    struct OneShot {
+        VoiceId voice = 0;
+        float volumeScale = 1.0f; // of Volume(), so that volume changes reach it
+    };
+
     VoiceId m_voice = 0;
-    std::vector<VoiceId> m_oneShots;
+    std::vector<OneShot> m_oneShots;
 };
 
 } // namespace dk

@@ -104,6 +104,19 @@ TEST(AudioSource, OneShotPlaysOverTheClipWithoutInterruptingIt) {
     EXPECT_TRUE(f.backend->PlayingClips().empty());
 }
 
+TEST(AudioSource, VolumeChangesReachPlayingOneShotsAtTheirOwnScale) {
+    AudioFixture f;
+    f.source->SetVolume(0.5f);
+    f.source->PlayOneShot(f.Clip("Audio/5"), 0.4f);
+    const dk::VoiceId shot = f.backend->LastPlay()->voice;
+    f.source->SetVolume(1.0f);
+    float volume = 0.0f;
+    bool mute = true;
+    ASSERT_TRUE(f.backend->VoiceState(shot, volume, mute));
+    EXPECT_FLOAT_EQ(volume, 0.4f);
+    EXPECT_FALSE(mute);
+}
+
 TEST(AudioSource, MuteSilencesWithoutStoppingAndReachesPlayingSounds) {
     AudioFixture f;
     f.source->SetClip("Audio/t1");
