@@ -5,18 +5,27 @@
 namespace dk {
 
 namespace {
+// Throws `failure` with the driver's log when `object` did not pass `step` (a compile or link status);
+// the object is deleted first. The GL calls are those of shaders or of programs.
+template <class QueryStatus, class ReadLog, class Delete>
+void Require(GLuint object, GLenum step, QueryStatus queryStatus, ReadLog readLog, Delete destroy,
+             const char* failure) {
+    GLint ok = 0;
+    queryStatus(object, step, &ok);
+    if (ok)
+        return;
+    char log[2048];
+    readLog(object, sizeof log, nullptr, log);
+    destroy(object);
+    throw std::runtime_error(std::string(failure) + log);
+}
+
 GLuint Compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("shader does not compile: ") + log);
-    }
+    Require(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+            "shader does not compile: ");
     return shader;
 }
 } // namespace
@@ -33,17 +42,13 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
     glLinkProgram(m_program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(m_program, sizeof log, nullptr, log);
-        glDeleteProgram(m_program);
-        throw std::runtime_error(std::string("shader program does not link: ") + log);
-    }
+    Require(m_program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+            "shader program does not link: ");
 }
 
-GlProgram::~GlProgram() { glDeleteProgram(m_program); }
+GlProgram::~GlProgram() {
+    glDeleteProgram(m_program);
+}
 
 GLint GlProgram::Uniform(const char* name) {
     auto it = m_uniforms.find(name);
