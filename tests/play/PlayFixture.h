@@ -34,12 +34,7 @@ inline constexpr int kCourtOnlyScene = 98; // the court without the match screen
 // A level as the match flow starts it: stage 1, 40 s on the clock, target 30, rim speed 0.4, all
 // balls in the rack, sound on.
 inline void LevelOne(hDataManager& data) {
-    data.iStageKind = 1;
-    data.fLeftTime = 40.0f;
-    data.iPurposeScore = 30;
-    data.fRimSpeed = 0.4f;
-    data.iSaveScore = 0;
-    data.iBallNumUP = 3;
+    testsupport::LevelStart(data);
     data.bIsSound = true;
     data.bIsPopup = false;
 }

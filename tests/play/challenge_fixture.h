@@ -38,15 +38,10 @@ inline constexpr int kInGame = 4;
 // A run's first level as the menu starts it: stage 1, level 1, target 30, 40 s, rim speed 0.4, the first
 // continue next, sound on.
 inline void FirstLevel(hDataManager& data) {
-    data.iStageKind = 1;
+    testsupport::LevelStart(data);
     data.iStageLevel = 1;
-    data.fLeftTime = 40.0f;
-    data.iPurposeScore = 30;
-    data.fRimSpeed = 0.4f;
-    data.iSaveScore = 0;
     data.iGoalCount = 0;
     data.diaContinueCount = 1;
-    data.iBallNumUP = 3;
     data.bIsSound = true;
     data.bIsPopup = false;
     data.bTimeCountStart = false;

@@ -19,13 +19,8 @@ using testsupport::kFrame;
 
 // The first level of a run as the menu starts it: 40 s on the clock, target 30, clock not started.
 inline void FirstLevel(hDataManager& data, int stageKind) {
-    data.iStageKind = stageKind;
+    testsupport::LevelStart(data, stageKind);
     data.iStageLevel = 1;
-    data.fLeftTime = 40.0f;
-    data.iPurposeScore = 30;
-    data.fRimSpeed = 0.4f;
-    data.iSaveScore = 0;
-    data.iBallNumUP = 3;
     data.bTimeCountStart = false;
 }
 

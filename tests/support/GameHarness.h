@@ -27,6 +27,17 @@ namespace testsupport {
 
 inline constexpr float kFrame = 1.0f / 60.0f; // seconds
 
+// What a level starts from as the menu starts a run: stage `stageKind`, 40 s on the clock, target 30,
+// rim speed 0.4, no score carried over, every ball in the rack.
+inline void LevelStart(hDataManager& data, int stageKind = 1) {
+    data.iStageKind = stageKind;
+    data.fLeftTime = 40.0f;
+    data.iPurposeScore = 30;
+    data.fRimSpeed = 0.4f;
+    data.iSaveScore = 0;
+    data.iBallNumUP = 3;
+}
+
 class GameHarness {
 public:
     virtual ~GameHarness() = default;
