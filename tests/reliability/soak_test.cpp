@@ -151,7 +151,7 @@ TEST(Soak, VersusMatchesEndWithTheLastSaveReloadingExactly) {
             });
     }
     EXPECT_EQ(finished, matches);
-    EXPECT_GE(wins, 1) << "the bot beats the computer of stage 1 in most matches";
+    EXPECT_GE(2 * wins, matches) << "the bot beats the computer of stage 1 in most matches";
     ExpectReloadEquals(folder, lastSaved);
 }
 
