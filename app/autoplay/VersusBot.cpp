@@ -19,6 +19,7 @@ constexpr uint32_t kEarnerSeedOffset = 0x9e3779b9u;
 // The waiting room falls back to the computer after 8 seconds and loads the court about 2 seconds
 // later; a panel up for a minute has lost its way.
 constexpr long long kWaitingPatienceFrames = 60 * 60;
+constexpr int kResultPatienceFrames = 60; // a second for the result panel's buttons to come up
 
 const dk::GameObject* Shown(dk::Engine& engine, const char* name) {
     const dk::GameObject* object = engine.Find(name);
@@ -126,15 +127,18 @@ void VersusBot::InMatch(dk::Engine& engine) {
     ReadResult(engine);
     // Another match when the coins pay its stake; otherwise back to the menu, to earn them.
     const long long coinsAfter = hDataManager::getInstance()->iCoin + m_current.coins;
-    if (coinsAfter >= Stake() && TapIfThere(engine, "FindBt"))
+    if ((coinsAfter >= Stake() && TapIfThere(engine, "FindBt")) || TapIfThere(engine, "ResultExitBt"))
         return;
-    TapIfThere(engine, "ResultExitBt");
+    if (++m_resultFrames > kResultPatienceFrames)
+        Stop("the result panel offers nothing the bot can tap (ResultExitBt: " +
+             WhyNotTappable(engine, "ResultExitBt") + ")");
 }
 
 void VersusBot::ReadResult(dk::Engine& engine) {
     if (m_resultRead)
         return;
     m_resultRead = true;
+    m_resultFrames = 0;
     m_current = {};
     m_current.match = m_matchesFinished + 1;
     m_current.score = static_cast<int>(LabelNumber(engine.Find("myScore")));

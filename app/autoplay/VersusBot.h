@@ -85,6 +85,7 @@ private:
     int m_earnerRunsSeen = 0;
     EarningReport m_earnerRun;
     long long m_waitingFrames = 0; // frames the waiting panel has been up
+    int m_resultFrames = 0;        // frames on the result panel without a button to tap
 };
 
 } // namespace autoplay
