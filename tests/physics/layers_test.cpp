@@ -83,10 +83,15 @@ TEST(PhysicsLayers, SettingsSurviveSceneLoads) {
     first->SetGravity({0, -30, 0});
     first->IgnoreLayerCollision(3, 10, true);
 
+    scene.Steps(4);
+    const long long stepsOfFirst = first->profile().steps;
+    ASSERT_GE(stepsOfFirst, 4);
+
     scene.engine.LoadScene(1);
     scene.Steps(1);
     dk::PhysicsWorld* second = &scene.world();
-    EXPECT_NE(first, second) << "a scene load makes a fresh world";
+    // The old world is freed by then, so its address may well come back: the step count tells.
+    EXPECT_LT(second->profile().steps, 2) << "a scene load makes a fresh world";
     EXPECT_EQ(second->Gravity(), glm::vec3(0, -30, 0));
     EXPECT_TRUE(second->GetIgnoreLayerCollision(10, 3));
     scene.Steps(60);
