@@ -144,9 +144,10 @@ long long ExpectVersusLinesAddUp(const std::string& out, int matches, std::optio
     for (const Fields& line : LinesOf(out)) {
         const std::string& kind = line.at("line");
         if (kind == "earn") {
-            if (balance)
+            if (balance) {
                 EXPECT_EQ(Number(line, "coin_balance"), *balance + Number(line, "coins"))
                     << "earn=" << line.at("earn");
+            }
             balance = Number(line, "coin_balance");
         } else if (kind == "match") {
             EXPECT_EQ(Number(line, "match"), ++matchNo);
@@ -161,8 +162,9 @@ long long ExpectVersusLinesAddUp(const std::string& out, int matches, std::optio
                              : result == "draw" ? stake
                                                 : 0)
                 << "match " << matchNo;
-            if (balance)
+            if (balance) {
                 EXPECT_EQ(Number(line, "coin_balance"), *balance - stake + coins) << "match " << matchNo;
+            }
             balance = Number(line, "coin_balance");
             goals += goalCount;
             ++results[result];

@@ -102,8 +102,9 @@ TEST(Soak, ChallengeRunsEndWithTheLastSaveReloadingExactly) {
 class CoinLedger {
 public:
     void MatchStarted(int64_t coins, int64_t stake) {
-        if (m_expected)
+        if (m_expected) {
             EXPECT_EQ(coins, *m_expected - stake) << "the stake, taken once at the start";
+        }
         m_expected = coins;
     }
     void Paid(int64_t coins, int64_t balance, const std::string& what) {
