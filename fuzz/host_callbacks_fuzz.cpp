@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.iCoin = 1000000;
     state.iStageKind = static_cast<int32_t>(size % 8);
     state.iOppBallUp = state.iOppRimUp = state.iOppBonusUp = state.iOppMultiWinRate = -7;
+    hNetworkMessage::getInstance()->BeginMultiSearch(); // each input meets an open search, so a match start may take its stake
 
     if (dk::RunHostCallback(engine, "hNetworkMessage", operation, text) != 1)
         fuzzsupport::Fail("a bridge operation was not delivered");
