@@ -138,6 +138,28 @@ const LifecycleCase kLifecycleCases[] = {
      },
      {"|1", "a.Created", "a.Enabled", "|2", "a.FirstFrame", "a.EveryFrame", "a.Disabled", "a.Destroyed",
       "b.Created", "b.Enabled", "|3", "b.FirstFrame", "b.EveryFrame"}},
+    {"EnabledDuringEveryFrameHasItsFirstFrameNext", // not this frame, although it comes later in order
+     [](Fixture& f) {
+         dk::GameObject* a = f.Make("a");
+         dk::GameObject* b = f.Make("b");
+         f.RecorderOf(b).SetEnabled(false);
+         f.RecorderOf(a).onEveryFrame = [b](Recorder& r) {
+             if (r.engine().time().frameCount == 1)
+                 b->GetComponent<Recorder>()->SetEnabled(true);
+         };
+         f.Frames(2);
+     },
+     {"a.Created", "a.Enabled", "b.Created", "b.Enabled", "b.Disabled", "|1", "a.FirstFrame", "a.EveryFrame",
+      "b.Enabled", "|2", "b.FirstFrame", "a.EveryFrame", "b.EveryFrame"}},
+    {"DestroysItselfInCreated",
+     [](Fixture& f) {
+         {
+             dk::Engine::BuildScope scope(f.engine);
+             f.RecorderOf(f.Make("a")).onCreated = [](Recorder& self) { self.engine().Destroy(&self.gameObject()); };
+         }
+         f.Frames(2);
+     },
+     {"a.Created", "|1", "a.Destroyed", "|2"}},
     {"CreatedReparentsItsOwnObject", // the move re-checks the object's activity while Created runs
      [](Fixture& f) {
          dk::GameObject* holder = f.engine.CreateObject("holder");
