@@ -155,7 +155,9 @@ const LifecycleCase kLifecycleCases[] = {
      [](Fixture& f) {
          {
              dk::Engine::BuildScope scope(f.engine);
-             f.RecorderOf(f.Make("a")).onCreated = [](Recorder& self) { self.engine().Destroy(&self.gameObject()); };
+             f.RecorderOf(f.Make("a")).onCreated = [](Recorder& self) {
+                 self.engine().Destroy(&self.gameObject());
+             };
          }
          f.Frames(2);
      },
@@ -165,7 +167,9 @@ const LifecycleCase kLifecycleCases[] = {
          dk::GameObject* holder = f.engine.CreateObject("holder");
          {
              dk::Engine::BuildScope scope(f.engine);
-             f.RecorderOf(f.Make("a")).onCreated = [holder](Recorder& self) { self.gameObject().SetParent(holder); };
+             f.RecorderOf(f.Make("a")).onCreated = [holder](Recorder& self) {
+                 self.gameObject().SetParent(holder);
+             };
          }
          f.Frames(1);
      },
