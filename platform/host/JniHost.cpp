@@ -84,6 +84,15 @@ const JNINativeMethod kNatives[] = {
      reinterpret_cast<void*>(&NativeSendMessage)},
 };
 
+// The JDK's header takes the new thread's environment as void**, Android's as JNIEnv**.
+template <typename Vm>
+jint AttachThread(Vm* vm, JNIEnv** env, JavaVMAttachArgs* args) {
+    if constexpr (requires { vm->AttachCurrentThread(env, args); })
+        return vm->AttachCurrentThread(env, args);
+    else
+        return vm->AttachCurrentThread(reinterpret_cast<void**>(env), args);
+}
+
 } // namespace
 
 bool LoadJniHost(JavaVM* vm) {
@@ -170,7 +179,7 @@ JNIEnv* JniHost::Env() {
     if (state != JNI_EDETACHED)
         return nullptr;
     JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("dunkavor-game"), nullptr};
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK)
+    if (AttachThread(vm, &env, &args) != JNI_OK)
         return nullptr;
     thread_local ThreadDetacher detacher{vm};
     return env;
