@@ -3,9 +3,13 @@
 #include "platform/engine/Engine.h"
 #include "services/WebDownload.h"
 
+#include <string_view>
+
 namespace {
 constexpr const char* kClassName = "ImageLoader";
-}
+// A query, a fragment or a NUL (which would cut the name short at the file system) names no safe file.
+constexpr std::string_view kRefusedInName{"?#\0", 3};
+} // namespace
 
 void ImageLoader::Start_ImageLoad(const std::string& strUrl) {
     const std::string fileName = FileNameOf(strUrl);
@@ -21,7 +25,7 @@ std::string ImageLoader::FileNameOf(const std::string& url) {
     if (slash == std::string::npos)
         return "";
     const std::string name = url.substr(slash + 1);
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("?#") != std::string::npos)
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(kRefusedInName) != std::string::npos)
         return "";
     return "/" + name;
 }

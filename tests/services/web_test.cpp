@@ -312,6 +312,7 @@ TEST_F(LoaderTest, UnsafeNamesAreRefusedBeforeAnythingIsFetched) {
         EXPECT_FALSE(Loader().IsSequenceRunning("LoadImage"));
     }
     EXPECT_EQ(ImageLoader::FileNameOf("flag.png"), "");
+    EXPECT_EQ(ImageLoader::FileNameOf(std::string("https://cdn.example/kr\0.png", 27)), "");
     world.Frames(5);
     EXPECT_TRUE(server.Received().empty());
     EXPECT_EQ(world.LogLinesWith("ImageLoader - refused"), 6);
