@@ -8,6 +8,7 @@
 #include "menu/Stage_highScore.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 
@@ -120,10 +121,10 @@ void StageSelectManager::SelectStartStageBt() {
     data.iPurposeScore = menu_table::kFirstLevelTarget;
     data.fRimSpeed = menu_table::kFirstLevelRimSpeed;
     data.bHighScoreNew = false;
-    data.iReviewCount += 1;
+    AddSaturating(data.iReviewCount, 1);
     data.SaveData();
     data.diaContinueCount = 1;
-    data.iMainMenuTapCount += 1;
+    AddSaturating(data.iMainMenuTapCount, 1);
     // A second tap must not start the level twice.
     if (dk::Button* button = startPopupBg ? startPopupBg->GetComponentInChildren<dk::Button>(true) : nullptr)
         button->SetEnabled(false);

@@ -5,6 +5,7 @@
 #include "play/GoalInCheck.h"
 #include "play/InGameButton.h"
 #include "services/PelvarManager.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 
 using challenge::SetShown;
@@ -120,7 +121,7 @@ void InGameButton::InGameResetReTry() {
     SetShown(resultPanel, false);
     CreditRunCoins();
     StartRunAtLevelOne(data);
-    data.iReviewCount += 1;
+    AddSaturating(data.iReviewCount, 1);
     data.SaveData();
     engine().time().timeScale = 1.0f;
     // Counted first: a retry at 49 plays already shows the interstitial.

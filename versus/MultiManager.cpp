@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "play/GoalInCheck.h"
 #include "services/SoundSwitch.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/TimeOutImg_m.h"
 
@@ -22,7 +23,7 @@ void MultiManager::Created() {
     _Audio = gameObject().GetComponent<dk::AudioSource>();
     EndSound = engine().resources().LoadClip(kEndClip);
     TimeCountSound = engine().resources().LoadClip(kTickClip);
-    data.iReviewCount += 1;
+    AddSaturating(data.iReviewCount, 1);
     data.SaveData();
     data.iEnemyScore = 0;
     if (const std::string* scenery = StageTemplate(data.iStageKind))

@@ -11,6 +11,7 @@
 #include "versus/TimeOutImg_m.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +29,12 @@ std::function<void(hDataManager&)> Match(int stage, bool computer,
 }
 
 // --- set-up and opening ----------------------------------------------------------------------------------
+
+TEST(VersusMatch, ThePlayCountOfADamagedSaveStopsAtItsLargestValue) {
+    Game game({1, Match(3, true, [](hDataManager& data) { data.iReviewCount = std::numeric_limits<int32_t>::max(); })});
+    game.LoadMulti();
+    EXPECT_EQ(game.Data().iReviewCount, std::numeric_limits<int32_t>::max());
+}
 
 TEST(VersusMatch, SceneStartCountsThePlayAndClearsTheRematchFlags) {
     Game game({1, Match(3, true, [](hDataManager& data) {
