@@ -11,8 +11,8 @@
 #include "versus/TimeOutImg_m.h"
 
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -31,7 +31,9 @@ std::function<void(hDataManager&)> Match(int stage, bool computer,
 // --- set-up and opening ----------------------------------------------------------------------------------
 
 TEST(VersusMatch, ThePlayCountOfADamagedSaveStopsAtItsLargestValue) {
-    Game game({1, Match(3, true, [](hDataManager& data) { data.iReviewCount = std::numeric_limits<int32_t>::max(); })});
+    Game game({1, Match(3, true, [](hDataManager& data) {
+                   data.iReviewCount = std::numeric_limits<int32_t>::max();
+               })});
     game.LoadMulti();
     EXPECT_EQ(game.Data().iReviewCount, std::numeric_limits<int32_t>::max());
 }
