@@ -46,7 +46,10 @@ bool Bot::CloseMenuPopup(dk::Engine& engine) {
 }
 
 void Bot::TapStageOrTab(dk::Engine& engine, const std::string& stageButton, const char* tabButton) {
-    if (TapIfThere(engine, stageButton.c_str()) || TapIfThere(engine, tabButton)) {
+    // The tab is tapped only while the stage's button is out of sight: a button in sight that takes
+    // no tap belongs to a stage locked behind an earlier one, and waiting for it ends in a stop.
+    if (TapIfThere(engine, stageButton.c_str()) ||
+        (!engine.Find(stageButton) && TapIfThere(engine, tabButton))) {
         m_idleFrames = 0;
         return;
     }

@@ -227,12 +227,21 @@ TEST(Autoplay, VersusEarnsAStakeItCannotPayAndTheSaveKeepsEveryCoin) {
     EXPECT_EQ(reliability::ReadSaved(folder.Path() + "/game/data").record->iCoin, after);
 }
 
-TEST(Autoplay, VersusRefusesAStakeFarBeyondTheCoins) {
-    enginetest::TempFolder folder;
-    const Outcome r = RunAutoplay(folder, "--autoplay versus --stage 4 --runs 1");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("stage 4's stake is 50000 coins and the player has"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "");
+TEST(Autoplay, StopsWithItsReasonAtAStageANewGameCannotReach) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--autoplay versus --stage 4 --runs 1", "stage 4's stake is 50000 coins and the player has"},
+        {"--autoplay challenge --stage 2 --runs 1",
+         "stage 2 is locked and there are not enough coins to open it"},
+        {"--autoplay challenge --stage 3 --runs 1", "(Stage_3: not interactable)"}, // behind stage 2
+    };
+    for (const auto& [flags, reason] : cases) {
+        SCOPED_TRACE(flags);
+        enginetest::TempFolder folder;
+        const Outcome r = RunAutoplay(folder, flags);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 // --- flags ----------------------------------------------------------------------------------------------
