@@ -13,7 +13,7 @@ template <class T, size_t N> const T* ByZeroBased(const std::array<T, N>& table,
 }
 } // namespace
 
-const LevelSpec* LevelOf(int level) {
+const LevelRow* LevelOf(int level) {
     return ByOneBased(kLevels, level);
 }
 
@@ -63,8 +63,8 @@ int32_t ContinuePrice(int count) {
 }
 
 int32_t TargetOfLevel(int level) {
-    if (const LevelSpec* spec = LevelOf(level))
-        return spec->purposeScore;
+    if (const LevelRow* row = LevelOf(level))
+        return row->purposeScore;
     return kLaterTargetStep * level - 80;
 }
 

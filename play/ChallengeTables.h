@@ -8,13 +8,13 @@
 // multipliers is single precision, as the game has always computed it (1.05f * 100 truncates to 104).
 namespace challenge {
 
-struct LevelSpec {
+struct LevelRow {
     int32_t purposeScore; // target score for the whole run, reached by the end of the level
     float leftTime;       // seconds on the level clock
 };
 
 // Levels 1 to 6; from level 7 on the target grows by kLaterTargetStep and the clock stays at kLaterTime.
-inline constexpr std::array<LevelSpec, 6> kLevels = {
+inline constexpr std::array<LevelRow, 6> kLevels = {
     {{30, 40.0f}, {65, 35.0f}, {120, 30.0f}, {160, 25.0f}, {220, 20.0f}, {280, 20.0f}}};
 inline constexpr int32_t kLaterTargetStep = 60;
 inline constexpr float kLaterTime = 20.0f; // seconds
@@ -33,8 +33,8 @@ inline constexpr std::array<float, 6> kBonusFraction = {0.0f, 0.05f, 0.07f, 0.1f
 inline constexpr std::array<int32_t, 4> kContinuePrice = {400, 600, 800, 1000};
 inline constexpr float kContinueSeconds = 11.0f; // on the clock after a paid continue
 
-// The spec of levels 1..6, or null for any other level.
-const LevelSpec* LevelOf(int level);
+// The row of levels 1..6, or null for any other level.
+const LevelRow* LevelOf(int level);
 
 // The rim speed of the next level: times kRimSpeedStep, capped at kMaxRimSpeed.
 float NextRimSpeed(float rimSpeed);

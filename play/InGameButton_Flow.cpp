@@ -13,7 +13,7 @@ using challenge::SetShown;
 namespace {
 // The first level of a run, as both retries set it up (the stage stays).
 void StartRunAtLevelOne(hDataManager& data) {
-    const challenge::LevelSpec& first = challenge::kLevels.front();
+    const challenge::LevelRow& first = challenge::kLevels.front();
     data.iStageLevel = 1;
     data.fLeftTime = first.leftTime;
     data.iPurposeScore = first.purposeScore;
@@ -140,7 +140,7 @@ void InGameButton::NextChallenge() {
     if (_score)
         data.iSaveScore = _score->Score; // the score goes on into the next level
     data.iStageLevel += 1;
-    if (const challenge::LevelSpec* level = challenge::LevelOf(data.iStageLevel)) {
+    if (const challenge::LevelRow* level = challenge::LevelOf(data.iStageLevel)) {
         data.iPurposeScore = level->purposeScore;
         data.fLeftTime = level->leftTime;
     } else {

@@ -29,8 +29,8 @@ inline dk::GameObject* Layer(dk::GameObject* parent, const std::string& name) {
 }
 
 inline dk::Text* Label(dk::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                       const dk::UiRectSpec& spec, const glm::vec4& colour = kWhite) {
-    dk::Text* label = ui_layout::Label(parent, name, text, fontSize, spec, colour);
+                       const dk::UiRectLayout& layout, const glm::vec4& colour = kWhite) {
+    dk::Text* label = ui_layout::Label(parent, name, text, fontSize, layout, colour);
     label->fontStyle = dk::Text::FontStyle::Bold;
     return label;
 }

@@ -31,9 +31,9 @@ glm::vec2 Cell(int index) {
 template <class Slide>
 Slide* BuildSideMenu(MainMenuParts& parts, const std::string& name, float anchorX, float rest) {
     dk::GameObject* panel = Layer(parts.sideMenus, name + "Panel");
-    dk::UiRectSpec spec = At({rest, 0.0f}, {300.0f, 1280.0f});
-    spec.anchorMin = spec.anchorMax = {anchorX, 0.5f};
-    dk::Image* strip = dk::CreateImage(panel, name, "UI/4_sidemenu/side_bg", spec);
+    dk::UiRectLayout layout = At({rest, 0.0f}, {300.0f, 1280.0f});
+    layout.anchorMin = layout.anchorMax = {anchorX, 0.5f};
+    dk::Image* strip = dk::CreateImage(panel, name, "UI/4_sidemenu/side_bg", layout);
     auto* slide = strip->gameObject().AddComponent<Slide>();
     slide->_transform = strip->gameObject().GetComponent<dk::RectTransform>();
     panel->SetActive(false);

@@ -32,9 +32,9 @@ constexpr const char* kSecondPageText =
 
 // A button drawn as a caption: a plain rectangle with a label.
 dk::Button* CaptionButton(dk::GameObject* parent, const std::string& name, const std::string& caption,
-                          const dk::UiRectSpec& spec, const glm::vec4& colour, dk::Behaviour* target,
+                          const dk::UiRectLayout& layout, const glm::vec4& colour, dk::Behaviour* target,
                           const std::string& operation) {
-    dk::Button* button = Bound(parent, name, "", spec, target, operation);
+    dk::Button* button = Bound(parent, name, "", layout, target, operation);
     button->gameObject().GetComponent<dk::Image>()->color = colour;
     Label(&button->gameObject(), name + "Text", caption, 30, Stretched());
     return button;

@@ -21,7 +21,7 @@ namespace {
 // The score and time texts at the top of the screen, on the scene's canvas.
 void BuildHudTexts(dk::Engine& engine) {
     dk::Canvas* canvas = dk::CreateCanvas(engine, "Canvas");
-    dk::UiRectSpec top;
+    dk::UiRectLayout top;
     top.anchorMin = top.anchorMax = {0.5f, 1.0f};
     top.size = {200.0f, 90.0f};
 

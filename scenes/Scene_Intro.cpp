@@ -13,12 +13,12 @@ namespace scenes {
 void BuildSceneIntro(dk::Engine& engine) {
     dk::Canvas* canvas = dk::CreateCanvas(engine, "Canvas");
     canvas->gameObject().AddComponent<UISafearea>();
-    dk::UiRectSpec full;
+    dk::UiRectLayout full;
     full.anchorMin = {0.0f, 0.0f};
     full.anchorMax = {1.0f, 1.0f};
     full.size = {0.0f, 0.0f};
     dk::CreateImage(&canvas->gameObject(), "IntroBackground", "UI/intro/bg", full);
-    dk::UiRectSpec logo;
+    dk::UiRectLayout logo;
     logo.anchoredPosition = {0.0f, 60.0f};
     logo.size = {460.0f, 460.0f};
     dk::CreateImage(&canvas->gameObject(), "IntroLogo", "UI/intro/logo", logo);

@@ -24,22 +24,22 @@ inline constexpr glm::vec4 kWhite{1.0f};
 inline constexpr glm::vec4 kGold{1.0f, 0.82f, 0.25f, 1.0f};
 
 // A rectangle of `size` at `position` from a point anchor.
-dk::UiRectSpec At(const glm::vec2& position, const glm::vec2& size, const glm::vec2& anchor = kCentre);
+dk::UiRectLayout At(const glm::vec2& position, const glm::vec2& size, const glm::vec2& anchor = kCentre);
 
 // A rectangle that fills its parent.
-dk::UiRectSpec Stretched();
+dk::UiRectLayout Stretched();
 
 // A centred text.
 dk::Text* Label(dk::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                const dk::UiRectSpec& spec, const glm::vec4& colour = kWhite);
+                const dk::UiRectLayout& layout, const glm::vec4& colour = kWhite);
 
 // A picture that lets clicks through to what lies below it.
 dk::Image* Picture(dk::GameObject* parent, const std::string& name, const std::string& path,
-                   const dk::UiRectSpec& spec);
+                   const dk::UiRectLayout& layout);
 
 // A button whose click runs `operation` with `arg` on target's object.
 dk::Button* Bound(dk::GameObject* parent, const std::string& name, const std::string& picture,
-                  const dk::UiRectSpec& spec, dk::Behaviour* target, const std::string& operation,
+                  const dk::UiRectLayout& layout, dk::Behaviour* target, const std::string& operation,
                   const std::string& arg = "");
 
 // A full-screen black layer of opacity `dim` that catches every touch on what lies below it.

@@ -69,25 +69,25 @@ glm::vec2 AnchorOf(AdPosition position) {
     return {0.5f, 1.0f};
 }
 
-UiRectSpec Stretch() {
-    UiRectSpec spec;
-    spec.anchorMin = {0.0f, 0.0f};
-    spec.anchorMax = {1.0f, 1.0f};
-    spec.size = {0.0f, 0.0f};
-    return spec;
+UiRectLayout Stretch() {
+    UiRectLayout layout;
+    layout.anchorMin = {0.0f, 0.0f};
+    layout.anchorMax = {1.0f, 1.0f};
+    layout.size = {0.0f, 0.0f};
+    return layout;
 }
 
-UiRectSpec At(const glm::vec2& anchor, const glm::vec2& position, const glm::vec2& size) {
-    UiRectSpec spec;
-    spec.anchorMin = spec.anchorMax = spec.pivot = anchor;
-    spec.anchoredPosition = position;
-    spec.size = size;
-    return spec;
+UiRectLayout At(const glm::vec2& anchor, const glm::vec2& position, const glm::vec2& size) {
+    UiRectLayout layout;
+    layout.anchorMin = layout.anchorMax = layout.pivot = anchor;
+    layout.anchoredPosition = position;
+    layout.size = size;
+    return layout;
 }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-            const UiRectSpec& spec, Text::FontStyle style = Text::FontStyle::Normal) {
-    Text* label = CreateText(parent, name, text, fontSize, spec);
+            const UiRectLayout& layout, Text::FontStyle style = Text::FontStyle::Normal) {
+    Text* label = CreateText(parent, name, text, fontSize, layout);
     label->alignment = TextAnchor::MiddleCenter;
     label->color = kCardText;
     label->fontStyle = style;
@@ -266,11 +266,11 @@ int HouseAdPresenter::AddBanner(AdSize size, AdPosition position) {
     banner.root = &banner.card->gameObject();
     const bool tall = units.y > 2.0f * units.x / 5.0f; // the medium rectangle, not a strip
     const float headlineShare = tall ? 0.35f : 0.5f;
-    UiRectSpec top = Stretch();
+    UiRectLayout top = Stretch();
     top.anchorMin = {0.0f, 1.0f - headlineShare};
     banner.headline =
         Label(banner.root, "HouseBannerHeadline", "", tall ? 64 : 36, top, Text::FontStyle::Bold);
-    UiRectSpec bottom = Stretch();
+    UiRectLayout bottom = Stretch();
     bottom.anchorMax = {1.0f, 1.0f - headlineShare};
     banner.line = Label(banner.root, "HouseBannerLine", "", tall ? 36 : 26, bottom);
     Label(banner.root, "HouseBannerBadge", "Ad", 20, At({1.0f, 1.0f}, {-8.0f, -6.0f}, {44.0f, 28.0f}));

@@ -22,11 +22,11 @@ constexpr const char* kFormText =
     "If you decline, you still see ads, without personal data.\n\n"
     "You can change your answer at any time from the options menu.";
 
-UiRectSpec At(const glm::vec2& position, const glm::vec2& size) {
-    UiRectSpec spec;
-    spec.anchoredPosition = position;
-    spec.size = size;
-    return spec;
+UiRectLayout At(const glm::vec2& position, const glm::vec2& size) {
+    UiRectLayout layout;
+    layout.anchoredPosition = position;
+    layout.size = size;
+    return layout;
 }
 
 } // namespace
@@ -95,7 +95,7 @@ struct DesktopConsentState : std::enable_shared_from_this<DesktopConsentState> {
         Canvas* canvas = CreateCanvas(engine, "ConsentForm", DesktopConsentSdk::kFormSortOrder);
         form = &canvas->gameObject();
         engine.DontDestroyOnLoad(form);
-        UiRectSpec full;
+        UiRectLayout full;
         full.anchorMin = {0.0f, 0.0f};
         full.anchorMax = {1.0f, 1.0f};
         full.size = {0.0f, 0.0f};

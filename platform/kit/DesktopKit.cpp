@@ -26,24 +26,24 @@ constexpr const char* kTermsText =
     "Purchases are final once they are credited. We do not sell personal data.\n\n"
     "Accept to go on. Refuse closes the game.";
 
-UiRectSpec At(const glm::vec2& position, const glm::vec2& size) {
-    UiRectSpec spec;
-    spec.anchoredPosition = position;
-    spec.size = size;
-    return spec;
+UiRectLayout At(const glm::vec2& position, const glm::vec2& size) {
+    UiRectLayout layout;
+    layout.anchoredPosition = position;
+    layout.size = size;
+    return layout;
 }
 
-UiRectSpec Stretched() {
-    UiRectSpec spec;
-    spec.anchorMin = {0.0f, 0.0f};
-    spec.anchorMax = {1.0f, 1.0f};
-    spec.size = {0.0f, 0.0f};
-    return spec;
+UiRectLayout Stretched() {
+    UiRectLayout layout;
+    layout.anchorMin = {0.0f, 0.0f};
+    layout.anchorMax = {1.0f, 1.0f};
+    layout.size = {0.0f, 0.0f};
+    return layout;
 }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-            const UiRectSpec& spec, const glm::vec4& colour = kWhite) {
-    Text* label = CreateText(parent, name, text, fontSize, spec);
+            const UiRectLayout& layout, const glm::vec4& colour = kWhite) {
+    Text* label = CreateText(parent, name, text, fontSize, layout);
     label->alignment = TextAnchor::MiddleCenter;
     label->color = colour;
     return label;

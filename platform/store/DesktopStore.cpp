@@ -20,16 +20,16 @@ constexpr glm::vec4 kBuy = Color32(53, 196, 106);
 constexpr glm::vec4 kCancel = Color32(236, 64, 64);
 constexpr glm::vec4 kWhite = Color32(255, 255, 255);
 
-UiRectSpec Centered(const glm::vec2& position, const glm::vec2& size) {
-    UiRectSpec spec;
-    spec.anchoredPosition = position;
-    spec.size = size;
-    return spec;
+UiRectLayout Centered(const glm::vec2& position, const glm::vec2& size) {
+    UiRectLayout layout;
+    layout.anchoredPosition = position;
+    layout.size = size;
+    return layout;
 }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-            const UiRectSpec& spec) {
-    Text* label = CreateText(parent, name, text, fontSize, spec);
+            const UiRectLayout& layout) {
+    Text* label = CreateText(parent, name, text, fontSize, layout);
     label->alignment = TextAnchor::MiddleCenter;
     label->color = kWhite;
     return label;
@@ -79,7 +79,7 @@ void SandboxContext::Ask(const std::string& code, const std::string& price) {
         canvas = &root->gameObject();
         engine.DontDestroyOnLoad(canvas);
         canvas->AddComponent<SandboxCanvasWatch>()->context = shared_from_this();
-        UiRectSpec full;
+        UiRectLayout full;
         full.anchorMin = {0.0f, 0.0f};
         full.anchorMax = {1.0f, 1.0f};
         full.size = {0.0f, 0.0f};

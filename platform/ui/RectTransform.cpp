@@ -19,14 +19,14 @@ struct RectSpec {
 };
 
 RectSpec SpecOf(const GameObject& object) {
-    RectSpec spec;
+    RectSpec layout;
     if (const auto* rt = object.GetComponent<RectTransform>()) {
-        spec.anchorMin = rt->anchorMin;
-        spec.anchorMax = rt->anchorMax;
-        spec.pivot = rt->pivot;
-        spec.sizeDelta = rt->sizeDelta;
+        layout.anchorMin = rt->anchorMin;
+        layout.anchorMax = rt->anchorMax;
+        layout.pivot = rt->pivot;
+        layout.sizeDelta = rt->sizeDelta;
     }
-    return spec;
+    return layout;
 }
 
 Rect MapRect(const Rect& local, const glm::vec2& origin, const glm::vec2& scale) {
@@ -63,19 +63,19 @@ Rect UiPlacement::ScreenRect() const {
 }
 
 UiPlacement PlaceChild(const UiPlacement& parent, const GameObject& child) {
-    const RectSpec spec = SpecOf(child);
+    const RectSpec layout = SpecOf(child);
     const glm::vec2 parentSize = parent.local.Size();
-    const glm::vec2 anchorLo = parent.local.min + spec.anchorMin * parentSize;
-    const glm::vec2 anchorHi = parent.local.min + spec.anchorMax * parentSize;
-    const glm::vec2 size = (anchorHi - anchorLo) + spec.sizeDelta;
+    const glm::vec2 anchorLo = parent.local.min + layout.anchorMin * parentSize;
+    const glm::vec2 anchorHi = parent.local.min + layout.anchorMax * parentSize;
+    const glm::vec2 size = (anchorHi - anchorLo) + layout.sizeDelta;
     const glm::vec3& local = child.transform().localPosition;
     const glm::vec2 pivotInParent =
-        anchorLo + (anchorHi - anchorLo) * spec.pivot + glm::vec2(local.x, local.y);
+        anchorLo + (anchorHi - anchorLo) * layout.pivot + glm::vec2(local.x, local.y);
 
     UiPlacement placement;
     placement.canvas = parent.canvas;
     placement.pixelsPerUnit = parent.pixelsPerUnit;
-    placement.local = Rect{-spec.pivot * size, (glm::vec2(1.0f) - spec.pivot) * size};
+    placement.local = Rect{-layout.pivot * size, (glm::vec2(1.0f) - layout.pivot) * size};
     placement.origin = parent.origin + parent.scale * pivotInParent;
     const glm::vec3& scale = child.transform().localScale;
     placement.scale = parent.scale * glm::vec2(scale.x, scale.y);

@@ -21,19 +21,19 @@ Canvas* CreateCanvas(Engine& engine, const std::string& name, int sortOrder,
     return canvas;
 }
 
-RectTransform* CreateRect(GameObject* parent, const std::string& name, const UiRectSpec& spec) {
+RectTransform* CreateRect(GameObject* parent, const std::string& name, const UiRectLayout& layout) {
     GameObject* object = parent->engine().CreateObject(name, parent);
     auto* rt = object->AddComponent<RectTransform>();
-    rt->SetAnchors(spec.anchorMin, spec.anchorMax);
-    rt->pivot = spec.pivot;
-    rt->sizeDelta = spec.size;
-    rt->SetAnchoredPosition(spec.anchoredPosition);
+    rt->SetAnchors(layout.anchorMin, layout.anchorMax);
+    rt->pivot = layout.pivot;
+    rt->sizeDelta = layout.size;
+    rt->SetAnchoredPosition(layout.anchoredPosition);
     return rt;
 }
 
 Image* CreateImage(GameObject* parent, const std::string& name, const std::string& spritePath,
-                   const UiRectSpec& spec, bool nativeSize) {
-    RectTransform* rt = CreateRect(parent, name, spec);
+                   const UiRectLayout& layout, bool nativeSize) {
+    RectTransform* rt = CreateRect(parent, name, layout);
     auto* image = rt->gameObject().AddComponent<Image>();
     image->SetSprite(spritePath);
     if (nativeSize)
@@ -42,8 +42,8 @@ Image* CreateImage(GameObject* parent, const std::string& name, const std::strin
 }
 
 Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                 const UiRectSpec& spec) {
-    RectTransform* rt = CreateRect(parent, name, spec);
+                 const UiRectLayout& layout) {
+    RectTransform* rt = CreateRect(parent, name, layout);
     auto* label = rt->gameObject().AddComponent<Text>();
     label->text = text;
     label->fontSize = fontSize;
@@ -51,8 +51,8 @@ Text* CreateText(GameObject* parent, const std::string& name, const std::string&
 }
 
 Button* CreateButton(GameObject* parent, const std::string& name, const std::string& spritePath,
-                     const UiRectSpec& spec) {
-    Image* image = CreateImage(parent, name, spritePath, spec);
+                     const UiRectLayout& layout) {
+    Image* image = CreateImage(parent, name, spritePath, layout);
     auto* button = image->gameObject().AddComponent<Button>();
     button->targetGraphic = image;
     return button;

@@ -15,7 +15,7 @@ class Text;
 
 // Builders for scene data: each makes a named object under parent with a RectTransform (anchored at
 // the parent's centre unless changed) and the component, and returns the component.
-struct UiRectSpec {
+struct UiRectLayout {
     glm::vec2 anchoredPosition{0.0f}; // canvas units
     glm::vec2 size{100.0f, 100.0f};   // canvas units (the size delta, with point anchors)
     glm::vec2 anchorMin{0.5f, 0.5f};
@@ -26,14 +26,14 @@ struct UiRectSpec {
 // A root canvas with a canvas scaler at the given reference resolution.
 Canvas* CreateCanvas(Engine& engine, const std::string& name, int sortOrder = 0,
                      const glm::vec2& referenceResolution = {720.0f, 1280.0f});
-RectTransform* CreateRect(GameObject* parent, const std::string& name, const UiRectSpec& spec = {});
+RectTransform* CreateRect(GameObject* parent, const std::string& name, const UiRectLayout& layout = {});
 // spritePath "" makes a plain coloured rectangle; nativeSize sizes it to the picture.
 Image* CreateImage(GameObject* parent, const std::string& name, const std::string& spritePath,
-                   const UiRectSpec& spec = {}, bool nativeSize = false);
+                   const UiRectLayout& layout = {}, bool nativeSize = false);
 Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                 const UiRectSpec& spec = {});
+                 const UiRectLayout& layout = {});
 // An image with a button targeting it.
 Button* CreateButton(GameObject* parent, const std::string& name, const std::string& spritePath,
-                     const UiRectSpec& spec = {});
+                     const UiRectLayout& layout = {});
 
 } // namespace dk

@@ -147,22 +147,22 @@ size_t PixelsOfColour(const dk::DecodedImage& image, const glm::ivec3& colour, c
 TEST_F(DesktopWindow, RotationTurnsImagesAndTextsAboutTheirPivots) {
     dk::Engine& engine = game->engine();
     dk::GameObject* canvas = &dk::CreateCanvas(engine, "RotationCanvas", 500)->gameObject();
-    dk::UiRectSpec fullSpec; // a black backdrop, so that only the turned elements have colour
+    dk::UiRectLayout fullSpec; // a black backdrop, so that only the turned elements have colour
     fullSpec.anchorMin = {0.0f, 0.0f};
     fullSpec.anchorMax = {1.0f, 1.0f};
     fullSpec.size = {0.0f, 0.0f};
     dk::CreateImage(canvas, "RotBackdrop", "", fullSpec)->color = {0.0f, 0.0f, 0.0f, 1.0f};
-    dk::UiRectSpec barSpec;
+    dk::UiRectLayout barSpec;
     barSpec.size = {400.0f, 24.0f};
     dk::Image* bar = dk::CreateImage(canvas, "RotBar", "", barSpec);
     bar->color = {1.0f, 0.0f, 1.0f, 1.0f};
-    dk::UiRectSpec tipSpec;
+    dk::UiRectLayout tipSpec;
     tipSpec.anchoredPosition = {170.0f, 0.0f};
     tipSpec.size = {40.0f, 40.0f};
     dk::Image* tip = dk::CreateImage(&bar->gameObject(), "RotTip", "", tipSpec);
     tip->color = {0.0f, 1.0f, 1.0f, 1.0f};
     // A long line of text whose pivot is its left end, low on the screen.
-    dk::UiRectSpec lineSpec;
+    dk::UiRectLayout lineSpec;
     lineSpec.anchoredPosition = {-200.0f, -400.0f};
     lineSpec.size = {400.0f, 40.0f};
     lineSpec.pivot = {0.0f, 0.5f};

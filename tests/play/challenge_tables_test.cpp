@@ -64,8 +64,8 @@ TEST(ChallengeTables, ContinuePriceRisesToAThousand) {
 TEST(ChallengeTables, ResultTargetsAgreeWithTheLevelTable) {
     int32_t target = 0;
     for (int level = 1; level <= 30; ++level) {
-        const challenge::LevelSpec* spec = challenge::LevelOf(level);
-        target = spec ? spec->purposeScore : target + challenge::kLaterTargetStep;
+        const challenge::LevelRow* row = challenge::LevelOf(level);
+        target = row ? row->purposeScore : target + challenge::kLaterTargetStep;
         EXPECT_EQ(challenge::TargetOfLevel(level), target) << "level " << level;
         if (level > 1) {
             EXPECT_EQ(challenge::TargetAfterLevel(level - 1), target) << "after level " << level - 1;
