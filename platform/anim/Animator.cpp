@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace dk {
@@ -90,21 +91,37 @@ void Animator::EnsureStarted() {
         Enter(state, 0.0f);
 }
 
+namespace {
+// Calls the behaviours the state has when the walk starts, each held while the walk runs: a callback
+// may add behaviours to the state (they wait for the next enter or exit) or remove some. The held list
+// lives on the stack for the few behaviours a state has, so entering a state takes no heap.
+template <class Call> void ForEachStateBehaviour(const AnimState& state, Call call) {
+    constexpr size_t kOnStack = 8;
+    const auto& list = state.behaviours;
+    if (list.size() > kOnStack) {
+        const auto held = list;
+        for (const auto& behaviour : held)
+            call(*behaviour);
+        return;
+    }
+    std::array<std::shared_ptr<StateMachineBehaviour>, kOnStack> held;
+    const size_t count = list.size();
+    std::copy(list.begin(), list.end(), held.begin());
+    for (size_t i = 0; i < count; ++i)
+        call(*held[i]);
+}
+} // namespace
+
 void Animator::Enter(AnimState* state, float normalizedTime) {
     m_current = state;
     m_time = normalizedTime * state->length;
-    // Copy: a callback may add behaviours to the state.
-    const auto behaviours = state->behaviours;
-    for (const auto& behaviour : behaviours)
-        behaviour->OnStateEnter(*this);
+    ForEachStateBehaviour(*state, [this](StateMachineBehaviour& behaviour) { behaviour.OnStateEnter(*this); });
     ApplyPose();
 }
 
 void Animator::SwitchTo(AnimState* state, float normalizedTime) {
     if (m_current) {
-        const auto behaviours = m_current->behaviours;
-        for (const auto& behaviour : behaviours)
-            behaviour->OnStateExit(*this);
+        ForEachStateBehaviour(*m_current, [this](StateMachineBehaviour& behaviour) { behaviour.OnStateExit(*this); });
     }
     Enter(state, normalizedTime);
 }

@@ -2,7 +2,35 @@
 
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace dk {
+
+namespace {
+constexpr size_t kVoicesReserved = 64; // voices alive at once in play stay well below this
+} // namespace
+
+void AudioPlayLog::Add(VoiceId voice, const std::string& clipPath, const VoiceSettings& settings,
+                       double startedAt) {
+    if (m_capacity == 0)
+        return;
+    AudioPlayRecord* slot = nullptr;
+    if (m_records.size() < m_capacity) {
+        if (m_records.capacity() == 0)
+            m_records.reserve(m_capacity);
+        slot = &m_records.emplace_back();
+    } else {
+        slot = &m_records[m_oldest];
+        m_oldest = (m_oldest + 1) % m_capacity;
+    }
+    slot->voice = voice;
+    slot->clipPath.assign(clipPath); // reuses the slot's buffer
+    slot->volume = settings.volume;
+    slot->loop = settings.loop;
+    slot->mute = settings.mute;
+    slot->startedAt = startedAt;
+}
 
 VoiceId NullAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
     if (!clip)
@@ -10,17 +38,26 @@ VoiceId NullAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const Voic
     ForgetFinishedVoices();
     const VoiceId id = m_nextVoice++;
     const double now = m_time.unscaledTime;
-    m_plays.push_back(AudioPlayRecord{id, clip->path, settings.volume, settings.loop, settings.mute, now});
-    if (m_plays.size() > kMaxRecords)
-        m_plays.pop_front();
-    m_voices[id] = Voice{std::move(clip), settings, now, false};
+    m_plays.Add(id, clip->path, settings, now);
+    if (m_voices.capacity() == 0)
+        m_voices.reserve(kVoicesReserved);
+    m_voices.push_back(Voice{id, std::move(clip), settings, now, false});
     return id;
 }
 
+NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId id) {
+    return const_cast<Voice*>(std::as_const(*this).FindVoice(id));
+}
+
+const NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId id) const {
+    auto it = std::lower_bound(m_voices.begin(), m_voices.end(), id,
+                               [](const Voice& voice, VoiceId wanted) { return voice.id < wanted; });
+    return it != m_voices.end() && it->id == id ? &*it : nullptr;
+}
+
 void NullAudioBackend::Stop(VoiceId voice) {
-    auto it = m_voices.find(voice);
-    if (it != m_voices.end())
-        it->second.stopped = true;
+    if (Voice* found = FindVoice(voice))
+        found->stopped = true;
 }
 
 bool NullAudioBackend::Playing(const Voice& voice) const {
@@ -32,25 +69,24 @@ bool NullAudioBackend::Playing(const Voice& voice) const {
 }
 
 void NullAudioBackend::ForgetFinishedVoices() {
-    for (auto it = m_voices.begin(); it != m_voices.end();)
-        it = Playing(it->second) ? std::next(it) : m_voices.erase(it);
+    m_voices.erase(std::remove_if(m_voices.begin(), m_voices.end(),
+                                  [this](const Voice& voice) { return !Playing(voice); }),
+                   m_voices.end());
 }
 
 bool NullAudioBackend::IsPlaying(VoiceId voice) const {
-    auto it = m_voices.find(voice);
-    return it != m_voices.end() && Playing(it->second);
+    const Voice* found = FindVoice(voice);
+    return found && Playing(*found);
 }
 
 void NullAudioBackend::SetVolume(VoiceId voice, float volume) {
-    auto it = m_voices.find(voice);
-    if (it != m_voices.end())
-        it->second.settings.volume = volume;
+    if (Voice* found = FindVoice(voice))
+        found->settings.volume = volume;
 }
 
 void NullAudioBackend::SetMute(VoiceId voice, bool mute) {
-    auto it = m_voices.find(voice);
-    if (it != m_voices.end())
-        it->second.settings.mute = mute;
+    if (Voice* found = FindVoice(voice))
+        found->settings.mute = mute;
 }
 
 int NullAudioBackend::PlayCount(const std::string& clipPath) const {
@@ -62,25 +98,25 @@ int NullAudioBackend::PlayCount(const std::string& clipPath) const {
 
 std::vector<std::string> NullAudioBackend::PlayingClips() const {
     std::vector<std::string> paths;
-    for (const auto& [id, voice] : m_voices) // ids rise with the start order
+    for (const Voice& voice : m_voices) // in start order
         if (Playing(voice))
             paths.push_back(voice.clip->path);
     return paths;
 }
 
 bool NullAudioBackend::IsClipPlaying(const std::string& clipPath) const {
-    for (const auto& [id, voice] : m_voices)
+    for (const Voice& voice : m_voices)
         if (voice.clip->path == clipPath && Playing(voice))
             return true;
     return false;
 }
 
 bool NullAudioBackend::VoiceState(VoiceId voice, float& volume, bool& mute) const {
-    auto it = m_voices.find(voice);
-    if (it == m_voices.end())
+    const Voice* found = FindVoice(voice);
+    if (!found)
         return false;
-    volume = it->second.settings.volume;
-    mute = it->second.settings.mute;
+    volume = found->settings.volume;
+    mute = found->settings.mute;
     return true;
 }
 

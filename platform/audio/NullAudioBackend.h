@@ -3,8 +3,8 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/Time.h"
 
-#include <deque>
-#include <map>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,63 @@ struct AudioPlayRecord {
     double startedAt = 0.0; // seconds of unscaled game time
 };
 
+// The latest plays, oldest first, in a ring of fixed capacity: its storage is taken once, on the
+// first record, so recording in steady play does not touch the heap (a clip path longer than the
+// short-string buffer costs one allocation only until its slot is reused).
+class AudioPlayLog {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = AudioPlayRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const AudioPlayRecord*;
+        using reference = const AudioPlayRecord&;
+
+        const_iterator() = default;
+        const_iterator(const AudioPlayLog* log, size_t index) : m_log(log), m_index(index) {}
+        reference operator*() const { return (*m_log)[m_index]; }
+        pointer operator->() const { return &(*m_log)[m_index]; }
+        const_iterator& operator++() { ++m_index; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++m_index; return old; }
+        const_iterator& operator--() { --m_index; return *this; }
+        const_iterator operator--(int) { const_iterator old = *this; --m_index; return old; }
+        bool operator==(const const_iterator& other) const { return m_index == other.m_index; }
+
+    private:
+        const AudioPlayLog* m_log = nullptr;
+        size_t m_index = 0;
+    };
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    explicit AudioPlayLog(size_t capacity) : m_capacity(capacity) {}
+
+    size_t size() const { return m_records.size(); }
+    bool empty() const { return m_records.empty(); }
+    // index 0 is the oldest record kept
+    const AudioPlayRecord& operator[](size_t index) const {
+        return m_records[(m_oldest + index) % m_records.size()];
+    }
+    const AudioPlayRecord& front() const { return (*this)[0]; }
+    const AudioPlayRecord& back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+    // Adds a record; when full, it takes the place of the oldest.
+    void Add(VoiceId voice, const std::string& clipPath, const VoiceSettings& settings, double startedAt);
+    void clear() {
+        m_records.clear(); // keeps the capacity
+        m_oldest = 0;
+    }
+
+private:
+    size_t m_capacity;
+    std::vector<AudioPlayRecord> m_records;
+    size_t m_oldest = 0; // slot of the oldest record once the ring is full
+};
+
 // Plays nothing and records everything. A voice counts as playing from Play until it is stopped, or
 // for a non-looping clip until the clip's length has passed in unscaled game time (sound does not
 // follow the time scale). A clip of unknown length (0) is over at once; a missing clip is recorded but
@@ -30,7 +87,7 @@ class NullAudioBackend : public AudioBackend {
 public:
     static constexpr size_t kMaxRecords = 4096; // long headless runs keep only the latest plays
 
-    explicit NullAudioBackend(const Time& time) : m_time(time) {}
+    explicit NullAudioBackend(const Time& time) : m_time(time), m_plays(kMaxRecords) {}
 
     VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice) override;
@@ -40,7 +97,7 @@ public:
 
     // --- queries for tests ------------------------------------------------------------------------
     // The most recent plays, oldest first (at most kMaxRecords).
-    const std::deque<AudioPlayRecord>& Plays() const { return m_plays; }
+    const AudioPlayLog& Plays() const { return m_plays; }
     int PlayCount(const std::string& clipPath) const;
     const AudioPlayRecord* LastPlay() const { return m_plays.empty() ? nullptr : &m_plays.back(); }
     // Paths of the clips playing now, in the order they started.
@@ -53,6 +110,7 @@ public:
 
 private:
     struct Voice {
+        VoiceId id = 0;
         std::shared_ptr<const AudioClip> clip;
         VoiceSettings settings;
         double startedAt = 0.0;
@@ -60,11 +118,13 @@ private:
     };
     bool Playing(const Voice& voice) const;
     void ForgetFinishedVoices();
+    Voice* FindVoice(VoiceId id);
+    const Voice* FindVoice(VoiceId id) const;
 
     const Time& m_time;
     VoiceId m_nextVoice = 1;
-    std::map<VoiceId, Voice> m_voices;
-    std::deque<AudioPlayRecord> m_plays;
+    std::vector<Voice> m_voices; // in start order, so by rising id; finished ones are dropped
+    AudioPlayLog m_plays;
 };
 
 // The engine's backend as a NullAudioBackend, or null when another backend is installed.

@@ -6,7 +6,7 @@
 
 namespace dk {
 
-struct SequenceSlot {
+struct SequenceSlot : SequencePooled { // its memory comes from the sequence pool, as the frame's does
     Behaviour* owner = nullptr;
     std::string name;
     Sequence sequence;

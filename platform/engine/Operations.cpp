@@ -68,13 +68,15 @@ bool OperationRegistry::CallOnType(Engine& engine, const std::string& type, cons
     return true;
 }
 
-int OperationRegistry::CallOnObject(GameObject& object, const std::string& name, const std::string& arg) const {
+int OperationRegistry::CallOnObject(GameObject& object, std::string_view name, const std::string& arg) const {
     int calls = 0;
-    // Copy the list: an operation may add behaviours to the object.
-    std::vector<Behaviour*> behaviours;
-    for (const auto& b : object.Behaviours())
-        behaviours.push_back(b.get());
-    for (Behaviour* b : behaviours) {
+    // Walk by index up to the count at the start: an operation may add behaviours to the object (the
+    // list may grow and move; the new ones are not called), and none leaves the list before the
+    // object itself is destroyed at the end of the frame.
+    const auto& list = object.Behaviours();
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i].get();
         if (!b->IsActiveAndEnabled())
             continue;
         for (const auto& [type, entry] : m_types) {
@@ -91,7 +93,7 @@ int OperationRegistry::CallOnObject(GameObject& object, const std::string& name,
     return calls;
 }
 
-Behaviour* OperationRegistry::FindActive(Engine& engine, const std::string& type) const {
+Behaviour* OperationRegistry::FindActive(Engine& engine, std::string_view type) const {
     auto t = m_types.find(type);
     if (t == m_types.end())
         return nullptr;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dk {
@@ -54,14 +55,14 @@ public:
                     std::string* error = nullptr) const;
     // Runs the operation on every behaviour of the object that has it (a message sent by name).
     // Returns how many behaviours received it.
-    int CallOnObject(GameObject& object, const std::string& name, const std::string& arg) const;
+    int CallOnObject(GameObject& object, std::string_view name, const std::string& arg) const;
     // Finds the first active object with that name and sends it the operation.
     int CallOnObjectNamed(Engine& engine, const std::string& objectName, const std::string& name,
                           const std::string& arg) const;
 
     // The first active behaviour of the named type, or null: lets game code find a behaviour whose
     // class it does not include (a display of another scene, say) and call its operations.
-    Behaviour* FindActive(Engine& engine, const std::string& type) const;
+    Behaviour* FindActive(Engine& engine, std::string_view type) const;
 
     bool HasType(const std::string& type) const { return m_types.count(type) != 0; }
     const Operation* Find(const std::string& type, const std::string& name) const;
@@ -71,7 +72,7 @@ public:
 private:
     struct TypeEntry {
         std::function<bool(Behaviour&)> isType;
-        std::map<std::string, Operation> operations;
+        std::map<std::string, Operation, std::less<>> operations; // found by a name view, no copy
     };
 
     template <class T>
@@ -86,7 +87,7 @@ private:
     static int ParseInt(const std::string& text);
     static bool ParseBool(const std::string& text);
 
-    std::map<std::string, TypeEntry> m_types;
+    std::map<std::string, TypeEntry, std::less<>> m_types;
 };
 
 } // namespace dk

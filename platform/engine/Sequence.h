@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/SequencePool.h"
+
 #include <coroutine>
 #include <functional>
 #include <utility>
@@ -39,6 +41,10 @@ class Engine;
 class Sequence {
 public:
     struct promise_type {
+        // Frames come from the sequence pool: starting a sequence in steady play takes no heap.
+        static void* operator new(std::size_t size) { return SequencePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { SequencePool::Free(frame, size); }
+
         SequenceWait wait;
         Engine* engine = nullptr;
 

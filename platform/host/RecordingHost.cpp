@@ -21,6 +21,8 @@ void RecordingHost::Record(HostCall call) {
         m_unread.push_back(call.text);
         KeepRecent(m_unread);
     }
+    if (m_calls.capacity() == 0)
+        m_calls.reserve(kMaxKept + 1); // taken once: the list never grows past this in KeepRecent
     m_calls.push_back(std::move(call));
     KeepRecent(m_calls);
     if (onCall) {

@@ -112,6 +112,63 @@ TEST(Animator, PlayRestartsFromTheStartWithExitAndEnter) {
     EXPECT_EQ(net.journal, (Lines{"exit Rest @Rest", "enter Rest @Rest"}));
 }
 
+// On enter, adds journaling behaviours to its own state, or takes itself off the state.
+class StateEditor : public dk::StateMachineBehaviour {
+public:
+    StateEditor(Lines& lines, dk::AnimState*& state, bool removeSelf) : m_lines(lines), m_state(state), m_removeSelf(removeSelf) {}
+    void OnStateEnter(dk::Animator&) override {
+        auto& list = m_state->behaviours;
+        if (m_removeSelf) {
+            list.erase(list.begin()); // the editor is first on its state: this frees it unless it is held
+            m_lines.push_back("removed " + m_name);
+            return;
+        }
+        for (int i = 0; i < 16; ++i) // enough to move the list
+            list.push_back(std::make_shared<StateJournal>(m_lines, "added"));
+        m_lines.push_back("added 16");
+    }
+
+private:
+    Lines& m_lines;
+    dk::AnimState*& m_state;
+    bool m_removeSelf;
+    std::string m_name = "editor"; // read after the erase: fails under the sanitizer if the editor died
+};
+
+TEST(Animator, StateCallbacksMayChangeTheirStatesBehaviours) {
+    struct Case {
+        const char* name;
+        bool removeSelf;
+        Lines firstEnter;
+        size_t behavioursAfter;
+    };
+    const Case cases[] = {
+        {"adding waits for the next enter", false, {"added 16", "enter Rest @Rest"}, 18},
+        {"a behaviour that removes itself lives through its callback", true, {"removed editor", "enter Rest @Rest"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dk::Engine engine;
+        Lines journal;
+        dk::AnimState* rest = nullptr;
+        dk::Animator* animator = nullptr;
+        {
+            dk::Engine::BuildScope scope(engine);
+            animator = engine.CreateObject("Net")->AddComponent<dk::Animator>();
+            rest = &animator->AddState("Rest", 1.0f, true);
+            rest->behaviours.push_back(std::make_shared<StateEditor>(journal, rest, c.removeSelf));
+            rest->behaviours.push_back(std::make_shared<StateJournal>(journal, "Rest"));
+        }
+        engine.Frame(uitest::kFrame);
+        EXPECT_EQ(journal, c.firstEnter);
+        EXPECT_EQ(rest->behaviours.size(), c.behavioursAfter);
+        journal.clear();
+        animator->Play("Rest");
+        EXPECT_EQ(journal.front(), "exit Rest @Rest");
+        EXPECT_EQ(journal.size(), c.removeSelf ? 2u : 2u + 2u * 16u + 1u) << "every behaviour now on the state";
+    }
+}
+
 TEST(Animator, StandsStillAtTimeScaleZero) {
     Net net;
     net.animator->SetInteger("MotionKind", 3);

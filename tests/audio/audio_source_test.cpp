@@ -210,8 +210,27 @@ TEST(AudioBackend, NullBackendKeepsOnlyTheLatestRecords) {
     clip->filePath = "/tick.wav";
     for (size_t i = 0; i < dk::NullAudioBackend::kMaxRecords + 10; ++i)
         backend.Play(clip, {});
-    EXPECT_EQ(backend.Plays().size(), dk::NullAudioBackend::kMaxRecords);
-    EXPECT_EQ(backend.Plays().front().voice, 11u);
+    const auto& plays = backend.Plays();
+    EXPECT_EQ(plays.size(), dk::NullAudioBackend::kMaxRecords);
+    EXPECT_EQ(plays.front().voice, 11u);
+    EXPECT_EQ(plays.back().voice, dk::NullAudioBackend::kMaxRecords + 10);
+    dk::VoiceId expected = 11;
+    for (const dk::AudioPlayRecord& play : plays) // oldest first, across the ring's wrap
+        ASSERT_EQ(play.voice, expected++);
+    EXPECT_EQ(plays.rbegin()->voice, dk::NullAudioBackend::kMaxRecords + 10) << "newest first backwards";
+    EXPECT_EQ(std::next(plays.rbegin())->voice, dk::NullAudioBackend::kMaxRecords + 9);
+    EXPECT_EQ(backend.PlayCount("Audio/tick"), static_cast<int>(dk::NullAudioBackend::kMaxRecords));
+
+    backend.ClearRecords();
+    EXPECT_TRUE(plays.empty());
+    EXPECT_EQ(backend.LastPlay(), nullptr);
+    clip->path = "Audio/a path longer than the short-string buffer";
+    backend.Play(clip, {0.5f, true, false});
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays.front().clipPath, clip->path);
+    EXPECT_EQ(plays.front().voice, dk::NullAudioBackend::kMaxRecords + 11);
+    EXPECT_FLOAT_EQ(plays.front().volume, 0.5f);
+    EXPECT_TRUE(plays.front().loop);
 }
 
 } // namespace

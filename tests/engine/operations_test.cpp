@@ -31,6 +31,15 @@ public:
     std::string heard;
 };
 
+// Adds Listeners to its own object when pinged: enough of them to move the object's behaviour list.
+class Spawner : public dk::Behaviour {
+public:
+    void Ping() {
+        for (int i = 0; i < 16; ++i)
+            gameObject().AddComponent<Listener>();
+    }
+};
+
 void Register(dk::OperationRegistry& r) {
     r.Add<Counter>("Counter", "Reset", &Counter::Reset);
     r.Add<Counter>("Counter", "Add", &Counter::Add);
@@ -130,6 +139,19 @@ TEST_F(OperationsTest, CallOnObjectSendsToEveryBehaviourThatHasTheOperation) {
     EXPECT_EQ(engine.operations().CallOnObjectNamed(engine, "nobody", "Ping", ""), 0);
     object->SetActive(false);
     EXPECT_EQ(engine.operations().CallOnObjectNamed(engine, "hub", "Ping", ""), 0);
+}
+
+TEST_F(OperationsTest, CallOnObjectReachesOnlyTheBehavioursThatWereThereWhenItStarted) {
+    engine.operations().Add<Spawner>("Spawner", "Ping", &Spawner::Ping);
+    dk::GameObject* object = engine.CreateObject("hub");
+    object->AddComponent<Spawner>();
+    auto* before = object->AddComponent<Listener>();
+    EXPECT_EQ(engine.operations().CallOnObject(*object, "Ping", ""), 2);
+    EXPECT_EQ(before->pings, 1) << "the listener behind the spawner is still reached";
+    ASSERT_EQ(object->Behaviours().size(), 18u);
+    for (size_t i = 2; i < object->Behaviours().size(); ++i)
+        EXPECT_EQ(static_cast<Listener*>(object->Behaviours()[i].get())->pings, 0) << "added during the call";
+    EXPECT_EQ(engine.operations().CallOnObject(*object, "Ping", ""), 18);
 }
 
 TEST_F(OperationsTest, NamesAreListed) {
