@@ -9,6 +9,8 @@ RecordingHost::RecordingHost(std::shared_ptr<Host> inner) : m_inner(std::move(in
 }
 
 namespace {
+constexpr size_t kUnreadReserved = 64; // messages between two reads stay well below this
+
 // Drops the older half once a list passes the limit, so a long desktop session stays small.
 template <class T> void KeepRecent(std::vector<T>& list) {
     if (list.size() > RecordingHost::kMaxKept)
@@ -18,6 +20,8 @@ template <class T> void KeepRecent(std::vector<T>& list) {
 
 void RecordingHost::Record(HostCall call) {
     if (call.target == HostCall::Target::Activity && call.method == host_method::kGetCSMessage) {
+        if (m_unread.capacity() == 0)
+            m_unread.reserve(kUnreadReserved); // TakeNewMessages hands the list out, buffer and all
         m_unread.push_back(call.text);
         KeepRecent(m_unread);
     }
