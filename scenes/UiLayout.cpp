@@ -3,27 +3,16 @@
 namespace scenes::ui_layout {
 
 dk::UiRectLayout At(const glm::vec2& position, const glm::vec2& size, const glm::vec2& anchor) {
-    dk::UiRectLayout layout;
-    layout.anchoredPosition = position;
-    layout.size = size;
-    layout.anchorMin = layout.anchorMax = anchor;
-    return layout;
+    return dk::RectAt(position, size, anchor);
 }
 
 dk::UiRectLayout Stretched() {
-    dk::UiRectLayout layout;
-    layout.anchorMin = {0.0f, 0.0f};
-    layout.anchorMax = {1.0f, 1.0f};
-    layout.size = {0.0f, 0.0f};
-    return layout;
+    return dk::RectFillingParent();
 }
 
 dk::Text* Label(dk::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                 const dk::UiRectLayout& layout, const glm::vec4& colour) {
-    dk::Text* label = dk::CreateText(parent, name, text, fontSize, layout);
-    label->alignment = dk::TextAnchor::MiddleCenter;
-    label->color = colour;
-    return label;
+    return dk::CreateCentredText(parent, name, text, fontSize, layout, colour);
 }
 
 dk::Image* Picture(dk::GameObject* parent, const std::string& name, const std::string& path,

@@ -69,27 +69,16 @@ glm::vec2 AnchorOf(AdPosition position) {
     return {0.5f, 1.0f};
 }
 
-UiRectLayout Stretch() {
-    UiRectLayout layout;
-    layout.anchorMin = {0.0f, 0.0f};
-    layout.anchorMax = {1.0f, 1.0f};
-    layout.size = {0.0f, 0.0f};
-    return layout;
-}
-
+// A rectangle anchored and pivoted at one point of its parent.
 UiRectLayout At(const glm::vec2& anchor, const glm::vec2& position, const glm::vec2& size) {
-    UiRectLayout layout;
-    layout.anchorMin = layout.anchorMax = layout.pivot = anchor;
-    layout.anchoredPosition = position;
-    layout.size = size;
+    UiRectLayout layout = RectAt(position, size, anchor);
+    layout.pivot = anchor;
     return layout;
 }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
             const UiRectLayout& layout, Text::FontStyle style = Text::FontStyle::Normal) {
-    Text* label = CreateText(parent, name, text, fontSize, layout);
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = kCardText;
+    Text* label = CreateCentredText(parent, name, text, fontSize, layout, kCardText);
     label->fontStyle = style;
     return label;
 }
@@ -266,11 +255,11 @@ int HouseAdPresenter::AddBanner(AdSize size, AdPosition position) {
     banner.root = &banner.card->gameObject();
     const bool tall = units.y > 2.0f * units.x / 5.0f; // the medium rectangle, not a strip
     const float headlineShare = tall ? 0.35f : 0.5f;
-    UiRectLayout top = Stretch();
+    UiRectLayout top = RectFillingParent();
     top.anchorMin = {0.0f, 1.0f - headlineShare};
     banner.headline =
         Label(banner.root, "HouseBannerHeadline", "", tall ? 64 : 36, top, Text::FontStyle::Bold);
-    UiRectLayout bottom = Stretch();
+    UiRectLayout bottom = RectFillingParent();
     bottom.anchorMax = {1.0f, 1.0f - headlineShare};
     banner.line = Label(banner.root, "HouseBannerLine", "", tall ? 36 : 26, bottom);
     Label(banner.root, "HouseBannerBadge", "Ad", 20, At({1.0f, 1.0f}, {-8.0f, -6.0f}, {44.0f, 28.0f}));
@@ -308,7 +297,8 @@ void HouseAdPresenter::RemoveBanner(int id) {
 }
 
 void HouseAdPresenter::BuildFullScreen() {
-    Image* dim = CreateImage(&gameObject(), "HouseFullScreen", "", Stretch()); // blocks every click below
+    Image* dim =
+        CreateImage(&gameObject(), "HouseFullScreen", "", RectFillingParent()); // blocks every click below
     dim->color = kDim;
     m_fullScreen = &dim->gameObject();
     m_fullCard = CreateImage(m_fullScreen, "HouseFullScreenCard", "",
@@ -322,7 +312,7 @@ void HouseAdPresenter::BuildFullScreen() {
     Image* track =
         CreateImage(card, "HouseAdProgressTrack", "", At({0.5f, 0.0f}, {0.0f, 60.0f}, {540.0f, 28.0f}));
     track->color = Color32(0, 0, 0, 90);
-    m_progress = CreateImage(&track->gameObject(), "HouseAdProgress", "", Stretch());
+    m_progress = CreateImage(&track->gameObject(), "HouseAdProgress", "", RectFillingParent());
     m_progress->type = Image::Type::Filled;
     m_progress->fillMethod = Image::FillMethod::Horizontal;
     m_progress->fillOrigin = Image::kOriginLeft;
@@ -332,7 +322,7 @@ void HouseAdPresenter::BuildFullScreen() {
     Button* close =
         CreateButton(m_fullScreen, "HouseAdClose", "", At({1.0f, 1.0f}, {-24.0f, -24.0f}, {96.0f, 96.0f}));
     close->targetGraphic->color = Color32(40, 40, 40, 230);
-    Label(&close->gameObject(), "HouseAdCloseMark", "X", 52, Stretch(), Text::FontStyle::Bold);
+    Label(&close->gameObject(), "HouseAdCloseMark", "X", 52, RectFillingParent(), Text::FontStyle::Bold);
     close->AddListener([this] { CloseClicked(); });
 }
 

@@ -22,13 +22,6 @@ constexpr const char* kFormText =
     "If you decline, you still see ads, without personal data.\n\n"
     "You can change your answer at any time from the options menu.";
 
-UiRectLayout At(const glm::vec2& position, const glm::vec2& size) {
-    UiRectLayout layout;
-    layout.anchoredPosition = position;
-    layout.size = size;
-    return layout;
-}
-
 } // namespace
 
 // Shared by the SDK, its forms and the form's buttons (which hold it weakly).
@@ -100,21 +93,21 @@ struct DesktopConsentState : std::enable_shared_from_this<DesktopConsentState> {
         full.anchorMax = {1.0f, 1.0f};
         full.size = {0.0f, 0.0f};
         CreateImage(form, "ConsentFormDim", "UI/etc/dim", full);
-        GameObject* panel =
-            &CreateImage(form, "ConsentFormPanel", "UI/etc/gdpr_panel", At({0.0f, 0.0f}, {640.0f, 900.0f}))
-                 ->gameObject();
+        GameObject* panel = &CreateImage(form, "ConsentFormPanel", "UI/etc/gdpr_panel",
+                                         RectAt({0.0f, 0.0f}, {640.0f, 900.0f}))
+                                 ->gameObject();
         Text* title =
-            CreateText(panel, "ConsentFormTitle", kFormTitle, 40, At({0.0f, 395.0f}, {560.0f, 60.0f}));
+            CreateText(panel, "ConsentFormTitle", kFormTitle, 40, RectAt({0.0f, 395.0f}, {560.0f, 60.0f}));
         title->alignment = TextAnchor::MiddleCenter;
         title->fontStyle = Text::FontStyle::Bold;
         Text* body =
-            CreateText(panel, "ConsentFormText", kFormText, 26, At({0.0f, -110.0f}, {540.0f, 400.0f}));
+            CreateText(panel, "ConsentFormText", kFormText, 26, RectAt({0.0f, -110.0f}, {540.0f, 400.0f}));
         body->alignment = TextAnchor::UpperLeft;
         std::weak_ptr<DesktopConsentState> weak = weak_from_this();
         for (auto [name, picture, x, agree] :
              {std::tuple{"ConsentFormAgree", "UI/etc/bt_yes", -130.0f, true},
               std::tuple{"ConsentFormDecline", "UI/etc/bt_no", 130.0f, false}}) {
-            Button* button = CreateButton(panel, name, picture, At({x, -370.0f}, {220.0f, 100.0f}));
+            Button* button = CreateButton(panel, name, picture, RectAt({x, -370.0f}, {220.0f, 100.0f}));
             button->AddListener([weak, agree = agree] {
                 if (auto state = weak.lock())
                     state->Answer(agree);

@@ -26,29 +26,6 @@ constexpr const char* kTermsText =
     "Purchases are final once they are credited. We do not sell personal data.\n\n"
     "Accept to go on. Refuse closes the game.";
 
-UiRectLayout At(const glm::vec2& position, const glm::vec2& size) {
-    UiRectLayout layout;
-    layout.anchoredPosition = position;
-    layout.size = size;
-    return layout;
-}
-
-UiRectLayout Stretched() {
-    UiRectLayout layout;
-    layout.anchorMin = {0.0f, 0.0f};
-    layout.anchorMax = {1.0f, 1.0f};
-    layout.size = {0.0f, 0.0f};
-    return layout;
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-            const UiRectLayout& layout, const glm::vec4& colour = kWhite) {
-    Text* label = CreateText(parent, name, text, fontSize, layout);
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = colour;
-    return label;
-}
-
 // Looks at the request once a frame, on the game thread, and answers when it has finished.
 void AnswerWhenDone(Mailbox& mailbox, std::shared_ptr<WebRequest> request,
                     std::function<void(const std::string&)> onResult) {
@@ -106,17 +83,19 @@ DesktopKitState* DesktopKit::StateOf(Engine& engine) {
 void DesktopKit::BuildAgreeScene(Engine& engine) {
     DesktopKitState* state = StateOf(engine);
     GameObject* canvas = &CreateCanvas(engine, "Canvas")->gameObject();
-    CreateImage(canvas, "AgreeBackground", "UI/intro/bg", Stretched());
+    CreateImage(canvas, "AgreeBackground", "UI/intro/bg", RectFillingParent());
     GameObject* panel =
-        &CreateImage(canvas, "AgreePanel", "UI/etc/agree_panel", At({0.0f, 40.0f}, {640.0f, 900.0f}))
+        &CreateImage(canvas, "AgreePanel", "UI/etc/agree_panel", RectAt({0.0f, 40.0f}, {640.0f, 900.0f}))
              ->gameObject();
-    Label(panel, "AgreeTitle", state ? state->agreeTitle : "", 44, At({0.0f, 380.0f}, {560.0f, 70.0f}))
+    CreateCentredText(panel, "AgreeTitle", state ? state->agreeTitle : "", 44,
+                      RectAt({0.0f, 380.0f}, {560.0f, 70.0f}), kWhite)
         ->fontStyle = Text::FontStyle::Bold;
-    Text* terms = Label(panel, "AgreeText", kTermsText, 28, At({0.0f, 60.0f}, {540.0f, 520.0f}));
+    Text* terms = CreateCentredText(panel, "AgreeText", kTermsText, 28,
+                                    RectAt({0.0f, 60.0f}, {540.0f, 520.0f}), kWhite);
     terms->alignment = TextAnchor::UpperLeft;
     for (auto [name, picture, x, accept] : {std::tuple{"AgreeAccept", "UI/etc/bt_yes", -130.0f, true},
                                             std::tuple{"AgreeRefuse", "UI/etc/bt_no", 130.0f, false}}) {
-        Button* button = CreateButton(panel, name, picture, At({x, -340.0f}, {220.0f, 100.0f}));
+        Button* button = CreateButton(panel, name, picture, RectAt({x, -340.0f}, {220.0f, 100.0f}));
         button->AddListener([&engine, accept = accept] {
             if (DesktopKitState* shared = StateOf(engine))
                 accept ? shared->Answer(shared->onAccept, shared->onRefuse)
@@ -130,18 +109,19 @@ void DesktopKit::BuildMoreGamesScene(Engine& engine) {
     DesktopKitState* state = StateOf(engine);
     const std::string url = state ? state->settings.moreGamesUrl : "";
     GameObject* canvas = &CreateCanvas(engine, "Canvas")->gameObject();
-    CreateImage(canvas, "MoreGamesBackground", "UI/intro/bg", Stretched());
+    CreateImage(canvas, "MoreGamesBackground", "UI/intro/bg", RectFillingParent());
     GameObject* panel =
-        &CreateImage(canvas, "MoreGamesPanel", "UI/etc/popup_large", At({0.0f, 0.0f}, {640.0f, 760.0f}))
+        &CreateImage(canvas, "MoreGamesPanel", "UI/etc/popup_large", RectAt({0.0f, 0.0f}, {640.0f, 760.0f}))
              ->gameObject();
-    Label(panel, "MoreGamesTitle", "MORE GAMES", 44, At({0.0f, 300.0f}, {560.0f, 70.0f}))->fontStyle =
-        Text::FontStyle::Bold;
-    Label(panel, "MoreGamesAddress", url, 26, At({0.0f, 80.0f}, {540.0f, 200.0f}));
+    CreateCentredText(panel, "MoreGamesTitle", "MORE GAMES", 44, RectAt({0.0f, 300.0f}, {560.0f, 70.0f}),
+                      kWhite)
+        ->fontStyle = Text::FontStyle::Bold;
+    CreateCentredText(panel, "MoreGamesAddress", url, 26, RectAt({0.0f, 80.0f}, {540.0f, 200.0f}), kWhite);
     Button* open =
-        CreateButton(panel, "MoreGamesOpen", "UI/etc/bt_ok", At({0.0f, -140.0f}, {260.0f, 100.0f}));
+        CreateButton(panel, "MoreGamesOpen", "UI/etc/bt_ok", RectAt({0.0f, -140.0f}, {260.0f, 100.0f}));
     open->AddListener([&engine, url] { engine.app().OpenURL(url); });
     Button* close =
-        CreateButton(panel, "MoreGamesClose", "UI/etc/bt_close", At({250.0f, 330.0f}, {84.0f, 84.0f}));
+        CreateButton(panel, "MoreGamesClose", "UI/etc/bt_close", RectAt({250.0f, 330.0f}, {84.0f, 84.0f}));
     close->AddListener([&engine] { LeaveMoreGamesPage(engine); });
 }
 

@@ -20,21 +20,6 @@ constexpr glm::vec4 kBuy = Color32(53, 196, 106);
 constexpr glm::vec4 kCancel = Color32(236, 64, 64);
 constexpr glm::vec4 kWhite = Color32(255, 255, 255);
 
-UiRectLayout Centered(const glm::vec2& position, const glm::vec2& size) {
-    UiRectLayout layout;
-    layout.anchoredPosition = position;
-    layout.size = size;
-    return layout;
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-            const UiRectLayout& layout) {
-    Text* label = CreateText(parent, name, text, fontSize, layout);
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = kWhite;
-    return label;
-}
-
 } // namespace
 
 // Shared by the store and the popup's buttons, which may outlive each other at shutdown.
@@ -84,21 +69,24 @@ void SandboxContext::Ask(const std::string& code, const std::string& price) {
         full.anchorMax = {1.0f, 1.0f};
         full.size = {0.0f, 0.0f};
         CreateImage(canvas, "StoreSandboxDim", "", full)->color = kDim; // swallows clicks on the game
-        Image* card = CreateImage(canvas, "StoreSandboxCard", "", Centered({0.0f, 0.0f}, {600.0f, 460.0f}));
+        Image* card = CreateImage(canvas, "StoreSandboxCard", "", RectAt({0.0f, 0.0f}, {600.0f, 460.0f}));
         card->color = kCard;
         GameObject* cardObject = &card->gameObject();
-        Label(cardObject, "StoreSandboxTitle", "SANDBOX STORE", 40, Centered({0.0f, 170.0f}, {560.0f, 60.0f}))
+        CreateCentredText(cardObject, "StoreSandboxTitle", "SANDBOX STORE", 40,
+                          RectAt({0.0f, 170.0f}, {560.0f, 60.0f}), kWhite)
             ->fontStyle = Text::FontStyle::Bold;
-        Label(cardObject, "StoreSandboxText", "", 28, Centered({0.0f, 40.0f}, {560.0f, 180.0f}));
+        CreateCentredText(cardObject, "StoreSandboxText", "", 28, RectAt({0.0f, 40.0f}, {560.0f, 180.0f}),
+                          kWhite);
         Button* buy =
-            CreateButton(cardObject, "StoreSandboxBuy", "", Centered({-140.0f, -160.0f}, {240.0f, 90.0f}));
+            CreateButton(cardObject, "StoreSandboxBuy", "", RectAt({-140.0f, -160.0f}, {240.0f, 90.0f}));
         buy->gameObject().GetComponent<Image>()->color = kBuy;
-        Label(&buy->gameObject(), "StoreSandboxBuyLabel", "Buy", 34, Centered({0.0f, 0.0f}, {240.0f, 90.0f}));
+        CreateCentredText(&buy->gameObject(), "StoreSandboxBuyLabel", "Buy", 34,
+                          RectAt({0.0f, 0.0f}, {240.0f, 90.0f}), kWhite);
         Button* cancel =
-            CreateButton(cardObject, "StoreSandboxCancel", "", Centered({140.0f, -160.0f}, {240.0f, 90.0f}));
+            CreateButton(cardObject, "StoreSandboxCancel", "", RectAt({140.0f, -160.0f}, {240.0f, 90.0f}));
         cancel->gameObject().GetComponent<Image>()->color = kCancel;
-        Label(&cancel->gameObject(), "StoreSandboxCancelLabel", "Cancel", 34,
-              Centered({0.0f, 0.0f}, {240.0f, 90.0f}));
+        CreateCentredText(&cancel->gameObject(), "StoreSandboxCancelLabel", "Cancel", 34,
+                          RectAt({0.0f, 0.0f}, {240.0f, 90.0f}), kWhite);
     }
     if (GameObject* text = canvas->FindDescendant("StoreSandboxText"))
         text->GetComponent<Text>()->text =

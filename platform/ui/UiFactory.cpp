@@ -41,6 +41,30 @@ Image* CreateImage(GameObject* parent, const std::string& name, const std::strin
     return image;
 }
 
+UiRectLayout RectAt(const glm::vec2& position, const glm::vec2& size, const glm::vec2& anchor) {
+    UiRectLayout layout;
+    layout.anchoredPosition = position;
+    layout.size = size;
+    layout.anchorMin = layout.anchorMax = anchor;
+    return layout;
+}
+
+UiRectLayout RectFillingParent() {
+    UiRectLayout layout;
+    layout.anchorMin = {0.0f, 0.0f};
+    layout.anchorMax = {1.0f, 1.0f};
+    layout.size = {0.0f, 0.0f};
+    return layout;
+}
+
+Text* CreateCentredText(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
+                        const UiRectLayout& layout, const glm::vec4& colour) {
+    Text* label = CreateText(parent, name, text, fontSize, layout);
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = colour;
+    return label;
+}
+
 Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                  const UiRectLayout& layout) {
     RectTransform* rt = CreateRect(parent, name, layout);

@@ -23,6 +23,11 @@ struct UiRectLayout {
     glm::vec2 pivot{0.5f, 0.5f};
 };
 
+// A rectangle of `size` at `position` from a point anchor of the parent (its centre unless named).
+UiRectLayout RectAt(const glm::vec2& position, const glm::vec2& size, const glm::vec2& anchor = {0.5f, 0.5f});
+// A rectangle that fills its parent.
+UiRectLayout RectFillingParent();
+
 // A root canvas with a canvas scaler at the given reference resolution.
 Canvas* CreateCanvas(Engine& engine, const std::string& name, int sortOrder = 0,
                      const glm::vec2& referenceResolution = {720.0f, 1280.0f});
@@ -32,6 +37,9 @@ Image* CreateImage(GameObject* parent, const std::string& name, const std::strin
                    const UiRectLayout& layout = {}, bool nativeSize = false);
 Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                  const UiRectLayout& layout = {});
+// A text centred in its rectangle, in the given colour.
+Text* CreateCentredText(GameObject* parent, const std::string& name, const std::string& text, int fontSize,
+                        const UiRectLayout& layout, const glm::vec4& colour);
 // An image with a button targeting it.
 Button* CreateButton(GameObject* parent, const std::string& name, const std::string& spritePath,
                      const UiRectLayout& layout = {});
