@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "state/hDataManager.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ TEST(MainMenuTitle, LocalTitleCoversTheCommonOneInEveryLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE("language " + std::to_string(c.language));
         enginetest::TempFolder folder;
-        app::GameOptions options;
-        options.dataDir = folder.File("data");
-        options.cacheDir = folder.File("cache");
-        auto engine = app::CreateGameEngine(options);
-        engine->MakeCurrent();
+        auto engine = testsupport::StartGameEngine(folder);
         hDataManager::getInstance()->iLanguageCode = c.language;
         engine->LoadScene(3);
         engine->Frame(1.0f / 60.0f);

@@ -5,6 +5,7 @@
 #include "app/core/GameSetup.h"
 #include "state/game_state.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GameHarness.h"
 #include "versus/hNetworkMessage.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ namespace {
 class HostCommands : public ::testing::Test {
 protected:
     HostCommands() {
-        app::GameOptions options;
-        options.dataDir = folder.Path();
-        options.cacheDir = folder.File("cache");
-        engine = app::CreateGameEngine(options);
-        engine->MakeCurrent();
+        engine = testsupport::StartGameEngine(folder, 1, folder.Path());
         hDataManager::getInstance();
         app::AddHostCommands(table);
     }

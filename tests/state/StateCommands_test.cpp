@@ -3,6 +3,7 @@
 #include "app/core/Console.h"
 #include "app/core/GameSetup.h"
 #include "tests/state/StateTestSupport.h"
+#include "tests/support/GameHarness.h"
 
 #include <sstream>
 
@@ -132,11 +133,7 @@ TEST_F(StateCommandsTest, FailedSetBeforeTheFirstFrameHoldsNothing) {
 // Through a whole script: the stage chosen before the game state exists is the one the level plays.
 TEST(StateCommandsScript, StageSetFirstReachesTheLevel) {
     enginetest::TempFolder folder;
-    app::GameOptions options;
-    options.dataDir = folder.File("data");
-    options.cacheDir = folder.File("cache");
-    auto engine = app::CreateGameEngine(options);
-    engine->MakeCurrent();
+    auto engine = testsupport::StartGameEngine(folder);
     std::istringstream script("set iStageKind 3\nset iStageLevel 1\nset iPurposeScore 30\nset fLeftTime 40\n"
                               "scene 4\nframes 5\nget iStageKind\nget iPurposeScore\n");
     std::ostringstream out, err;
@@ -147,11 +144,7 @@ TEST(StateCommandsScript, StageSetFirstReachesTheLevel) {
 
 TEST(GameDataFolder, TheSaveFileLivesInTheGivenDataFolder) {
     enginetest::TempFolder folder;
-    app::GameOptions options;
-    options.dataDir = folder.File("player one");
-    options.cacheDir = folder.File("cache");
-    auto engine = app::CreateGameEngine(options);
-    engine->MakeCurrent();
+    auto engine = testsupport::StartGameEngine(folder, 1, folder.File("player one"));
     hDataManager::getInstance();
     EXPECT_TRUE(std::filesystem::exists(folder.File("player one/BasketBallDataSave.xml")));
     EXPECT_TRUE(engine->operations().Find("hDataManager", "NativeLoadData"));

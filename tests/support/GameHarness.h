@@ -38,6 +38,19 @@ inline void LevelStart(hDataManager& data, int stageKind = 1) {
     data.iBallNumUP = 3;
 }
 
+// A new game engine, made current, with its data in `dataDir` ("" for a folder "data" in `folder`)
+// and its cache in `folder`.
+inline std::unique_ptr<dk::Engine> StartGameEngine(const enginetest::TempFolder& folder, uint32_t seed = 1,
+                                                   const std::string& dataDir = "") {
+    app::GameOptions options;
+    options.dataDir = dataDir.empty() ? folder.Path() + "/data" : dataDir;
+    options.cacheDir = folder.Path() + "/cache";
+    options.seed = seed;
+    std::unique_ptr<dk::Engine> engine = app::CreateGameEngine(options);
+    engine->MakeCurrent();
+    return engine;
+}
+
 class GameHarness {
 public:
     virtual ~GameHarness() = default;
@@ -119,15 +132,8 @@ public:
     std::unique_ptr<dk::Engine> engine;
 
 protected:
-    // A new game engine, made current, with its data in `dataDir` ("" for a folder "data" in the
-    // temporary folder) and its cache in the temporary folder.
     void StartEngine(uint32_t seed = 1, const std::string& dataDir = "") {
-        app::GameOptions options;
-        options.dataDir = dataDir.empty() ? folder.Path() + "/data" : dataDir;
-        options.cacheDir = folder.Path() + "/cache";
-        options.seed = seed;
-        engine = app::CreateGameEngine(options);
-        engine->MakeCurrent();
+        engine = StartGameEngine(folder, seed, dataDir);
     }
 
     // One frame of dt seconds; a fixture with a test host of its own lets it act first.
