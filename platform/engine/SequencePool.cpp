@@ -42,7 +42,7 @@ FreeLists::~FreeLists() {
     for (int c = 0; c < kClassCount; ++c)
         while (FreeBlock* block = heads[c]) {
             heads[c] = block->next;
-            ::operator delete(block, kClassSizes[c]);
+            ::operator delete(block);
         }
 }
 
@@ -77,11 +77,11 @@ void SequencePool::Free(void* block, std::size_t size) noexcept {
         return;
     const int c = Enabled() ? ClassOf(size) : -1;
     if (c < 0) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     if (t_listsClosed || t_lists.counts[c] >= kKeptPerClass) {
-        ::operator delete(block, kClassSizes[c]);
+        ::operator delete(block);
         return;
     }
     FreeLists& lists = t_lists;
