@@ -1,15 +1,15 @@
 #include "play/BallScript.h"
 
-#include "play/BallsManager.h"
-#include "play/InputManager.h"
-#include "play/MainTexture.h"
-#include "play/RimScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "play/BallsManager.h"
+#include "play/InputManager.h"
+#include "play/MainTexture.h"
+#include "play/RimScript.h"
 #include "state/hDataManager.h"
 
 #include <algorithm>
@@ -28,7 +28,9 @@ constexpr float kFreeSlot = -1.0f;
 constexpr float kUsedSlot = 1.0f;
 } // namespace
 
-BallScript::BallScript() { _saveDeltaPos.fill(glm::vec3(0.0f, 0.0f, kFreeSlot)); }
+BallScript::BallScript() {
+    _saveDeltaPos.fill(glm::vec3(0.0f, 0.0f, kFreeSlot));
+}
 
 glm::vec3 BallScript::ThrowDirection() {
     const float angle = glm::radians(kThrowAngle);
@@ -87,11 +89,18 @@ void BallScript::touchEvent(InputType /*type*/, int phase, glm::vec3 pos, int /*
     if (!_ballCollider || !_rigidbody)
         return; // before the ball's first frame it has no physics parts to work with
     switch (phase) {
-    case 0: PickUp(pos); break;
+    case 0:
+        PickUp(pos);
+        break;
     case 1:
-    case 2: Drag(pos); break;
-    case 3: Release(pos); break;
-    default: break; // cancelled: a held ball stays held
+    case 2:
+        Drag(pos);
+        break;
+    case 3:
+        Release(pos);
+        break;
+    default:
+        break; // cancelled: a held ball stays held
     }
 }
 
@@ -137,34 +146,74 @@ void BallScript::Drag(const glm::vec3& pos) {
         Release(pos); // the finger reached the upper half, or a popup opened
         return;
     }
-    const dk::Camera* camera = dk::Camera::Main(engine());
-    if (!camera)
-        return;
-    const glm::vec3 under = camera->ScreenToWorldPoint({pos.x, pos.y, kDragDepth});
-    // The versus scene is the one without a moving single-player rim.
-    const bool versus = engine().FindObjectOfType<RimScript>() == nullptr;
-    _ballposition = {under.x, under.y, versus ? kDragZVersus : kDragZ};
-    _transform->SetPosition(_ballposition);
+    PlaceUnderFinger(pos);
 
     const dk::Input& input = engine().input();
     if (input.TouchCount() > 0)
         RecordMovement(input.GetTouch(0).deltaPosition);
 }
 
+void BallScript::PlaceUnderFinger(const glm::vec3& pos) {
+    const dk::Camera* camera = dk::Camera::Main(engine());
+    if (!camera)
+        return;
+    // The ball stays in the lower half of the screen: a finger past the half line holds it there.
+    const float y = std::min(pos.y, winSizeY * 0.5f);
+    const glm::vec3 under = camera->ScreenToWorldPoint({pos.x, y, kDragDepth});
+    // The versus scene is the one without a moving single-player rim.
+    const bool versus = engine().FindObjectOfType<RimScript>() == nullptr;
+    _ballposition = {under.x, under.y, versus ? kDragZVersus : kDragZ};
+    _transform->SetPosition(_ballposition);
+}
+
 void BallScript::RecordMovement(const glm::vec2& delta) {
-    for (glm::vec3& slot : _saveDeltaPos)
-        if (slot.z == kFreeSlot) {
-            slot = {delta.x, delta.y, kUsedSlot};
+    // The movement of this frame as a speed on a 1280-high screen per 1/60 s.
+    const dk::Time& time = engine().time();
+    const float frames = dk::ReferenceFrames(time.unscaledDeltaTime);
+    if (frames <= 0.0f)
+        return; // a frame that took no time has no speed
+    const glm::vec2 speed = delta * (kScreenScaleY / ScreenHeight()) / frames;
+    const MovementSample sample{time.unscaledTime, frames};
+    for (size_t i = 0; i < _saveDeltaPos.size(); ++i)
+        if (_saveDeltaPos[i].z == kFreeSlot) {
+            _saveDeltaPos[i] = {speed.x, speed.y, kUsedSlot};
+            _saveDeltaTime[i] = sample;
             return;
         }
     // All used: the oldest (slot 9) falls out and the newest goes to slot 0.
     std::copy_backward(_saveDeltaPos.begin(), _saveDeltaPos.end() - 1, _saveDeltaPos.end());
-    _saveDeltaPos[0] = {delta.x, delta.y, kUsedSlot};
+    std::copy_backward(_saveDeltaTime.begin(), _saveDeltaTime.end() - 1, _saveDeltaTime.end());
+    _saveDeltaPos[0] = {speed.x, speed.y, kUsedSlot};
+    _saveDeltaTime[0] = sample;
+}
+
+// The average upward finger speed of the movement record (units of a 1280-high screen per 1/60 s),
+// weighted by each movement's duration, over the movements of the last kFlickWindow; read slots
+// are freed. `read` is the number of used slots met. Movements from before the window (the finger
+// held still on the way, then flicked) do not count; when every used slot is older, the finger
+// stood still at the release and the speed is 0.
+float BallScript::ReadFingerSpeed(int& read) {
+    const double now = engine().time().unscaledTime;
+    float distance = 0.0f;
+    float frames = 0.0f;
+    read = 0;
+    for (size_t i = 0; i < _saveDeltaPos.size() && _saveDeltaPos[i].z == kUsedSlot; ++i) {
+        _saveDeltaPos[i].z = kFreeSlot;
+        ++read;
+        const MovementSample& sample = _saveDeltaTime[i];
+        if (now - sample.recordedAt > static_cast<double>(kFlickWindow))
+            continue;
+        distance += _saveDeltaPos[i].y * sample.frames;
+        frames += sample.frames;
+    }
+    return frames > 0.0f ? distance / frames : 0.0f;
 }
 
 void BallScript::Release(const glm::vec3& pos) {
     if (!_ballDrag)
         return;
+    // The ball leaves from where the finger let go, whatever the frame rate sampled of the way.
+    PlaceUnderFinger(pos);
     _throwPosition = {pos.x, pos.y / ScreenHeight() * kScreenScaleY, pos.z};
     ballShoot();
 }
@@ -182,15 +231,9 @@ void BallScript::ballShoot() {
     }
 
     float a = std::min(p, 2.0f);
-    float sum = 0.0f;
     int n = 0;
-    for (int i = 0; i < kRecordSlots && _saveDeltaPos[static_cast<size_t>(i)].z == kUsedSlot; ++i) {
-        sum += _saveDeltaPos[static_cast<size_t>(i)].y;
-        _saveDeltaPos[static_cast<size_t>(i)].z = kFreeSlot;
-        ++n;
-    }
+    const float v = ReadFingerSpeed(n); // average upward finger speed
     if (n > 0) {
-        const float v = sum / static_cast<float>(n); // average upward finger speed, pixels per frame
         if (v <= 0.0f)
             a = -3.0f;
         else if (v <= 40.0f)
@@ -200,10 +243,9 @@ void BallScript::ballShoot() {
     if (hDataManager::getInstance()->bIsSound)
         PlayOnBall(_shootSound, 1.0f);
 
-    // The time step of the dispatch that delivered the release: a physics step or a frame.
-    const dk::Time& time = engine().time();
-    const float dt = time.inPhysicsStep ? time.fixedDeltaTime : time.deltaTime;
-    _rigidbody->velocity = ThrowDirection() * (a + ShootBasePower) * dt * 50.0f;
+    // Always the fixed physics step's factor (0.02 s x 50 = 1): the dispatch that happened to deliver
+    // the release, a physics step or a frame of any length, must not change the throw.
+    _rigidbody->velocity = ThrowDirection() * (a + ShootBasePower) * engine().time().fixedDeltaTime * 50.0f;
 
     _isThrowing = true;
     _isBackSpin = true;
@@ -263,4 +305,6 @@ void BallScript::PlayRimSound() {
         source->Play();
 }
 
-float BallScript::ScreenHeight() const { return static_cast<float>(engine().screen().height); }
+float BallScript::ScreenHeight() const {
+    return static_cast<float>(engine().screen().height);
+}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "play/InputType.h"
 #include "platform/engine/Behaviour.h"
+#include "play/InputType.h"
 
 #include <array>
 #include <glm/glm.hpp>
@@ -21,14 +21,17 @@ struct AudioClip;
 // its flight and reports the goal's points when the goal asks.
 class BallScript : public dk::Behaviour {
 public:
-    static constexpr float kCatchReach = 16.5f;     // world units of the pick-up ray
-    static constexpr float kDragDepth = 14.0f;      // world units from the camera of the drag plane
-    static constexpr float kDragZ = -10.0f;         // world z of a held ball in the single-player scene
-    static constexpr float kDragZVersus = -11.0f;   // world z of a held ball in the versus scene
-    static constexpr float kThrowAngle = 63.0f;     // degrees above the forward axis
-    static constexpr float kBackSpin = 500.0f;      // degrees per second about the world x axis
-    static constexpr float kScreenScaleY = 1280.0f; // catch and throw heights are measured on a screen this high
-    static constexpr int kIgnoredLayer = 10;        // balls do not collide with what lies on this layer
+    static constexpr float kCatchReach = 16.5f;   // world units of the pick-up ray
+    static constexpr float kDragDepth = 14.0f;    // world units from the camera of the drag plane
+    static constexpr float kDragZ = -10.0f;       // world z of a held ball in the single-player scene
+    static constexpr float kDragZVersus = -11.0f; // world z of a held ball in the versus scene
+    static constexpr float kThrowAngle = 63.0f;   // degrees above the forward axis
+    static constexpr float kBackSpin = 500.0f;    // degrees per second about the world x axis
+    static constexpr float kScreenScaleY =
+        1280.0f;                                 // catch and throw heights are measured on a screen this high
+    static constexpr int kIgnoredLayer = 10;     // balls do not collide with what lies on this layer
+    static constexpr float kFlickWindow = 0.11f; // seconds: finger movement older than this at the
+                                                 // release does not count (about 100 ms; six 60-Hz frames)
 
 private:
     dk::Rigidbody* _rigidbody = nullptr;
@@ -39,8 +42,8 @@ private:
     bool _isBackSpin = false;
     glm::vec3 _catchPosition{0.0f}; // screen x in pixels, y scaled to kScreenScaleY, z as received
     glm::vec3 _throwPosition{0.0f};
-    bool _ballDrag = false;         // held
-    float winSizeY = 1280.0f;       // screen height in pixels
+    bool _ballDrag = false;   // held
+    float winSizeY = 1280.0f; // screen height in pixels
 
 public:
     float catchDistance = 555.0f; // reach of the pick-up test; every test sets it to kCatchReach first
@@ -55,9 +58,20 @@ private:
     int bounceCount = 99; // landings since the last pick-up; 99 before the first
 
 public:
-    // The finger's movement per frame in pixels while dragging: (x, y, flag), flag -1 free, 1 used.
+    // The finger's movement while dragging: (x, y, flag), flag -1 free, 1 used. x and y are speeds in
+    // units of a screen 1280 high per 1/60 s, so one flick records the same values at any frame rate
+    // and screen size (on a 1280-high screen at 60 frames per second: pixels per frame).
     std::array<glm::vec3, 10> _saveDeltaPos;
 
+private:
+    // For each slot of _saveDeltaPos: when it was recorded and how long its movement took.
+    struct MovementSample {
+        double recordedAt = 0.0; // seconds of unscaled engine time
+        float frames = 1.0f;     // the movement's duration in 60-Hz frames
+    };
+    std::array<MovementSample, 10> _saveDeltaTime{};
+
+public:
     BallScript();
 
     void Created() override;
@@ -88,6 +102,8 @@ private:
     bool CatchTest(const glm::vec3& pos);
     bool TouchesBlocked() const;
     void RecordMovement(const glm::vec2& delta);
+    float ReadFingerSpeed(int& read);
+    void PlaceUnderFinger(const glm::vec3& pos);
     void PlayOnBall(const std::shared_ptr<const dk::AudioClip>& clip, float volume);
     void PlayRimSound();
     float ScreenHeight() const;

@@ -13,7 +13,7 @@ void ContinueProgress::EveryFrame() {
     if (data.continueTime >= 0.0f) {
         if (challenge::IsShown(_diaLackPanel))
             return; // the bar stands still under the shortage layer
-        data.continueTime -= kStep;
+        data.continueTime -= kStep * dk::ReferenceFrames(engine().time().unscaledDeltaTime);
         if (auto* bar = gameObject().GetComponent<dk::Image>())
             bar->fillAmount = data.continueTime;
     } else if (auto* controller = engine().FindObjectOfType<InGameButton>()) {

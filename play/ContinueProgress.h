@@ -6,12 +6,13 @@ namespace dk {
 class GameObject;
 }
 
-// The countdown bar of the continue offer: a filled image that empties by kStep every frame, counted
-// in frames (it runs on while the game is paused), and stands still while the diamond-shortage layer
-// is up. When it is empty the match controller ends the offer.
+// The countdown bar of the continue offer: a filled image that empties by kStep every 60-Hz frame's
+// worth of real time (it runs on while the game is paused), so the offer lasts 501/60 s at any frame
+// rate, and stands still while the diamond-shortage layer is up. When it is empty the match
+// controller ends the offer.
 class ContinueProgress : public dk::Behaviour {
 public:
-    static constexpr float kStep = 0.002f; // of a full bar per frame: 501 frames from full, then the end
+    static constexpr float kStep = 0.002f; // of a full bar per 1/60 s: 501/60 s from full, then the end
 
     dk::GameObject* _diaLackPanel = nullptr;
     dk::GameObject* _ButtonSound = nullptr; // its audio source plays the click

@@ -323,7 +323,7 @@ void RimScript::CircleStep(const glm::vec3& origin, bool phase3) {
     // Once per frame, not scaled by the frame time. A rim speed of 0 holds the circle still instead of
     // sending the rim to infinity.
     if (Speed() > 0.0f)
-        _testAngle += kCircleStep / Speed();
+        _testAngle += kCircleStep / Speed() * dk::ReferenceFrames(engine().time().deltaTime);
 
     // The crossing is judged where the circle goes next, so a circle started under the bottom counts
     // its start as a crossing while the last counted height was not below the centre.

@@ -31,7 +31,7 @@ public:
     static constexpr float kBoxSpeed = 0.917f;   // kind 3: speed factor of the box path
     static constexpr float kSnapX = 0.01f;       // centre snap window, world units either side
     static constexpr float kSnapY = 0.005f;      // vertical centre snap window
-    static constexpr float kCircleStep = 0.004f; // kind 5: radians of the circle parameter per frame at S = 1
+    static constexpr float kCircleStep = 0.004f; // kind 5: radians per 1/60 s (scaled) at S = 1
 
 private:
     GoalInCheck* _score = nullptr;

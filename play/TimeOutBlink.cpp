@@ -17,13 +17,12 @@ void TimeOutBlink::ChangeStart() {
 }
 
 dk::Sequence TimeOutBlink::ImageChange() {
-    // The wait is taken from the frame it starts in, so the blinking follows the frame rate.
-    co_await dk::WaitSeconds{engine().time().deltaTime * kFramesPerPicture};
+    co_await dk::WaitSeconds{kSecondsPerPicture};
     ShowPicture(kPicture1, 0);
 }
 
 dk::Sequence TimeOutBlink::ImageChange2() {
-    co_await dk::WaitSeconds{engine().time().deltaTime * kFramesPerPicture};
+    co_await dk::WaitSeconds{kSecondsPerPicture};
     ShowPicture(kPicture2, 1);
 }
 

@@ -12,7 +12,9 @@ void SearchMove::FirstFrame() {
 void SearchMove::EveryFrame() {
     if (bIsSearchingEnd)
         return;
-    transform().localPosition += glm::vec3(-std::cos(fRotateAngle), std::sin(fRotateAngle), 0.0f);
+    // One position unit per 1/60 s, so the circle keeps its size at any frame rate.
+    const float step = dk::ReferenceFrames(engine().time().deltaTime);
+    transform().localPosition += glm::vec3(-std::cos(fRotateAngle), std::sin(fRotateAngle), 0.0f) * step;
     fRotateAngle += kTurnPerSecond * engine().time().deltaTime;
 }
 

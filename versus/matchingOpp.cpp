@@ -102,7 +102,7 @@ bool matchingOpp::IsStarting() const {
 }
 
 dk::Sequence matchingOpp::ChangeScene() {
-    co_await dk::WaitSeconds{kChangeSceneFrames * engine().time().deltaTime};
+    co_await dk::WaitSeconds{kChangeSceneSeconds};
     engine().LoadScene(Scene_Multi);
 }
 

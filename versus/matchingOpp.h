@@ -18,7 +18,7 @@ class CoinTurnning;
 class matchingOpp : public dk::Behaviour {
 public:
     static constexpr float kAIStartSeconds = 1.0f;     // scaled time from the reveal to a computer match
-    static constexpr float kChangeSceneFrames = 60.0f; // frame times from the confirmation to the load
+    static constexpr float kChangeSceneSeconds = 1.0f; // scaled, from the confirmation to the load
     static constexpr int kStockPictures = 9;           // "..._profile1" .. "..._profile9"
     static constexpr size_t kNameChars = 6;            // longer names are cut and end in "..."
     static constexpr float kCoinScatter = 80.0f;       // canvas units either way around a start point

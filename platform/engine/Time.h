@@ -1,6 +1,21 @@
 #pragma once
 
+#include <cmath>
+
 namespace dk {
+
+// Rules of the game written per frame at 60 frames per second (a bar that empties by a fixed step
+// each frame, a circle that turns by a fixed angle each frame) use this to stay the same in seconds
+// at any frame rate: it turns a time step into 60-Hz frames. A step within 0.01 % of 1/60 s counts
+// as exactly one frame, so 60-Hz play keeps its exact arithmetic whether a front end gives 1/60 s
+// or 16.667 ms.
+inline constexpr float kReferenceFrameRate = 60.0f;  // frames per second
+inline constexpr float kReferenceFrame = 1.0f / 60.0f; // seconds
+
+inline float ReferenceFrames(float seconds) {
+    const float frames = seconds * kReferenceFrameRate;
+    return std::fabs(frames - 1.0f) < 1e-4f ? 1.0f : frames;
+}
 
 // Game time as behaviours read it. Written only by the engine at the start of each frame.
 struct Time {

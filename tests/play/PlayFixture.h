@@ -81,8 +81,10 @@ private:
 class Court : public testsupport::GameHarness {
 public:
     explicit Court(const std::function<void(hDataManager&)>& setUp = LevelOne, uint32_t seed = 1,
-                   int scene = scenes::kSceneInGameIndex) {
+                   int scene = scenes::kSceneInGameIndex, glm::ivec2 screen = {720, 1280}) {
         StartEngine(seed);
+        engine->screen().width = screen.x;
+        engine->screen().height = screen.y;
         Data();
         Frames(1); // the game state's first frame clears its run-time fields, as at the app's start
         if (setUp)

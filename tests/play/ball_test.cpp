@@ -1,13 +1,11 @@
 // The ball in the real scene: pick-up, drag record, throw speed, drops, the rack and the sounds.
 
-#include "tests/play/PlayFixture.h"
-
 #include "play/MainTexture.h"
-
-#include <gtest/gtest.h>
+#include "tests/play/PlayFixture.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,63 +14,100 @@ using playtest::Court;
 using playtest::Flick;
 using playtest::ThrowProbe;
 
-std::vector<glm::vec2> Repeat(glm::vec2 step, int count) { return std::vector<glm::vec2>(static_cast<size_t>(count), step); }
+std::vector<glm::vec2> Repeat(glm::vec2 step, int count) {
+    return std::vector<glm::vec2>(static_cast<size_t>(count), step);
+}
 
 // --- the throw speed -------------------------------------------------------------------------
 
 struct SpeedCase {
     const char* name;
-    std::vector<glm::vec2> steps;
-    float speed; // units per second along the throw direction
+    std::vector<glm::vec2> steps; // finger movement per 1/60 s on a screen 1280 high
+    float speed;                  // units per second along the throw direction
 };
 
-std::ostream& operator<<(std::ostream& out, const SpeedCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const SpeedCase& c) {
+    return out << c.name;
+}
 
-class ThrowSpeed : public ::testing::TestWithParam<SpeedCase> {};
+// A frame rate and a screen: the same finger speed in screen heights per second throws the same.
+struct Display {
+    int fps;
+    glm::ivec2 screen;
+};
 
-TEST_P(ThrowSpeed, FollowsTheFingersAverageSpeed) {
-    // Frames of exactly one physics step, so every release comes from a step (factor 1).
-    Court court;
-    const SpeedCase& c = GetParam();
+// Drags ball 4 with the finger steps of `c` played back at `display` (each step spread over the
+// frames of its 1/60 s, scaled to the screen height), releases, and returns the throw velocity.
+glm::vec3 ThrowAt(const SpeedCase& c, const Display& display) {
+    Court court(playtest::LevelOne, 1, scenes::kSceneInGameIndex, display.screen);
+    const float frame = 1.0f / static_cast<float>(display.fps);
+    const float perFrame = 60.0f / static_cast<float>(display.fps); // 1/60-s steps per frame
+    const float toPixels = static_cast<float>(display.screen.y) / 1280.0f;
     BallScript* ball = court.Ball(4);
     auto* probe = ball->gameObject().AddComponent<ThrowProbe>(ball);
     glm::vec2 at = court.ScreenOfBall(4);
     court.engine->input().SetTouch(TouchPhase::Began, at);
-    court.Frames(1, 0.02f);
-    for (const glm::vec2& step : c.steps) {
-        at += step;
+    court.Frames(1, frame);
+    const int frames = static_cast<int>(std::lround(static_cast<float>(c.steps.size()) / perFrame));
+    for (int f = 0; f < frames; ++f) {
+        const glm::vec2 step =
+            c.steps[std::min(c.steps.size() - 1, static_cast<size_t>(static_cast<float>(f) * perFrame))];
+        at += step * perFrame * toPixels;
         court.engine->input().SetTouch(TouchPhase::Moved, at);
-        court.Frames(1, 0.02f);
+        court.Frames(1, frame);
     }
     court.engine->input().SetTouch(TouchPhase::Ended, at);
-    court.Frames(2, 0.02f);
-    ASSERT_TRUE(probe->caught);
-    const glm::vec3 expected = BallScript::ThrowDirection() * c.speed;
-    EXPECT_NEAR(probe->velocity.x, expected.x, 1e-4f);
-    EXPECT_NEAR(probe->velocity.y, expected.y, 1e-4f);
-    EXPECT_NEAR(probe->velocity.z, expected.z, 1e-4f);
+    court.Seconds(0.05f, frame); // long enough for a physics step at any rate
+    EXPECT_TRUE(probe->caught);
+    return probe->velocity;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ball, ThrowSpeed,
-    ::testing::Values(
-        // Above 40 pixels a frame the power stays min(p, 2) = 2: 25 + 2.
-        SpeedCase{"AverageAbove40", Repeat({0.0f, 60.0f}, 4), 27.0f},
-        // Exactly 40 lowers it by 4: 25 + 2 - 4.
-        SpeedCase{"AverageExactly40", Repeat({0.0f, 40.0f}, 5), 23.0f},
-        // 20 a frame: 25 + 2 + 20 / 40 * 3 - 7.
-        SpeedCase{"Average20", Repeat({0.0f, 20.0f}, 8), 21.5f},
-        // Up 250 at once, then eleven small moves down: the record keeps only those, so the average
-        // is downward and the power is -3 although the release is above the pick-up.
-        SpeedCase{"DownwardAverage",
-                  [] {
-                      std::vector<glm::vec2> steps{{0.0f, 250.0f}};
-                      for (int i = 0; i < 11; ++i)
-                          steps.push_back({0.0f, -5.0f});
-                      return steps;
-                  }(),
-                  22.0f}),
-    [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
+class ThrowSpeed : public ::testing::TestWithParam<std::tuple<SpeedCase, Display>> {};
+
+TEST_P(ThrowSpeed, FollowsTheFingersAverageSpeedAtAnyRateAndSize) {
+    const auto& [c, display] = GetParam();
+    const glm::vec3 velocity = ThrowAt(c, display);
+    const glm::vec3 expected = BallScript::ThrowDirection() * c.speed;
+    EXPECT_NEAR(velocity.x, expected.x, 1e-3f);
+    EXPECT_NEAR(velocity.y, expected.y, 2e-3f);
+    EXPECT_NEAR(velocity.z, expected.z, 2e-3f);
+}
+
+const SpeedCase kSpeedCases[] = {
+    // Above 40 a frame the power stays min(p, 2) = 2: 25 + 2.
+    {"AverageAbove40", Repeat({0.0f, 60.0f}, 4), 27.0f},
+    // 36 a frame: 25 + 2 + 36 / 40 * 3 - 7.
+    {"Average36", Repeat({0.0f, 36.0f}, 5), 22.7f},
+    // 20 a frame: 25 + 2 + 20 / 40 * 3 - 7.
+    {"Average20", Repeat({0.0f, 20.0f}, 8), 21.5f},
+};
+const Display kDisplays[] = {{30, {720, 1280}},  {60, {720, 1280}},  {90, {720, 1280}}, {120, {720, 1280}},
+                             {144, {720, 1280}}, {240, {720, 1280}}, {60, {450, 800}},  {144, {450, 800}},
+                             {60, {1080, 2340}}, {120, {1440, 3200}}};
+
+std::string SpeedCaseName(const ::testing::TestParamInfo<std::tuple<SpeedCase, Display>>& info) {
+    const SpeedCase& c = std::get<0>(info.param);
+    const Display& d = std::get<1>(info.param);
+    return std::string(c.name) + "_" + std::to_string(d.fps) + "fps_" + std::to_string(d.screen.x) + "x" +
+           std::to_string(d.screen.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ball, ThrowSpeed,
+                         ::testing::Combine(::testing::ValuesIn(kSpeedCases), ::testing::ValuesIn(kDisplays)),
+                         SpeedCaseName);
+
+// At 60 frames per second on a 1280-high screen the record holds pixels per frame, as it always did.
+TEST(Ball, AtSixtyFramesTheRecordIsInPixelsPerFrame) {
+    // Exactly 40 lowers the power by 4: 25 + 2 - 4.
+    EXPECT_NEAR(glm::length(ThrowAt({"Exactly40", Repeat({0.0f, 40.0f}, 5), 23.0f}, {60, {720, 1280}})),
+                23.0f, 1e-3f);
+    // Up 250 at once, then eleven small moves down: the record keeps only those, so the average is
+    // downward and the power is -3 although the release is above the pick-up.
+    std::vector<glm::vec2> steps{{0.0f, 250.0f}};
+    for (int i = 0; i < 11; ++i)
+        steps.push_back({0.0f, -5.0f});
+    EXPECT_NEAR(glm::length(ThrowAt({"DownwardAverage", steps, 22.0f}, {60, {720, 1280}})), 22.0f, 1e-3f);
+}
 
 // A release with no move event at all records nothing: the power stays min(p, 2).
 TEST(Ball, AReleaseWithoutMovesKeepsTheDragPower) {
@@ -87,10 +122,9 @@ TEST(Ball, AReleaseWithoutMovesKeepsTheDragPower) {
     EXPECT_NEAR(glm::length(probe->velocity), 27.0f, 1e-3f);
 }
 
-TEST(Ball, ReleaseSpeedScalesWithTheTimeStepOfTheDispatchThatDeliveredIt) {
+TEST(Ball, ReleaseSpeedDoesNotDependOnTheDispatchThatDeliveredIt) {
     // With 0.02 s frames every release comes from a physics step. A last frame of 1 ms cannot fill a
-    // step (the court's 1/60 s frames never leave more than 0.017 s over), so the frame delivers the
-    // release and the factor dt * 50 is 0.05.
+    // step, so the frame delivers the release: the throw is the same.
     auto throwWith = [](float releaseDt) {
         Court court;
         BallScript* ball = court.Ball(4);
@@ -109,8 +143,54 @@ TEST(Ball, ReleaseSpeedScalesWithTheTimeStepOfTheDispatchThatDeliveredIt) {
         return probe->caught ? glm::length(probe->velocity) : 0.0f;
     };
     EXPECT_NEAR(throwWith(0.02f), 27.0f, 1e-3f);
-    EXPECT_NEAR(throwWith(0.001f), 1.35f, 1e-3f);
+    EXPECT_NEAR(throwWith(0.001f), 27.0f, 1e-3f);
 }
+
+// A person carries the ball up, holds it still, then flicks: the stillness before the last ~100 ms
+// does not weaken the flick. Holding still right up to the release is a weak throw (no speed).
+struct PauseCase {
+    int fps;
+    float flickSeconds; // 0: no flick after the pause
+    float speed;
+};
+
+class ThrowAfterAPause : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P(ThrowAfterAPause, OnlyTheLastTenthOfASecondCounts) {
+    const PauseCase& c = GetParam();
+    Court court;
+    const float frame = 1.0f / static_cast<float>(c.fps);
+    BallScript* ball = court.Ball(4);
+    auto* probe = ball->gameObject().AddComponent<ThrowProbe>(ball);
+    glm::vec2 at = court.ScreenOfBall(4);
+    court.engine->input().SetTouch(TouchPhase::Began, at);
+    court.Frames(1, frame);
+    at.y += 80.0f; // carried up slowly, then held still for half a second
+    court.engine->input().SetTouch(TouchPhase::Moved, at);
+    court.Frames(1, frame);
+    for (int i = 0; i < c.fps / 2; ++i) {
+        court.engine->input().SetTouch(TouchPhase::Stationary, at);
+        court.Frames(1, frame);
+    }
+    // The flick: 50 units of a 1280-high screen per 1/60 s (above the full-power 40).
+    const int flickFrames = static_cast<int>(std::lround(c.flickSeconds / frame));
+    for (int i = 0; i < flickFrames; ++i) {
+        at.y += 50.0f * 60.0f * frame;
+        court.engine->input().SetTouch(TouchPhase::Moved, at);
+        court.Frames(1, frame);
+    }
+    court.engine->input().SetTouch(TouchPhase::Ended, at);
+    court.Seconds(0.05f, frame);
+    ASSERT_TRUE(probe->caught);
+    EXPECT_NEAR(glm::length(probe->velocity), c.speed, 1e-3f) << c.fps << " frames per second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ball, ThrowAfterAPause,
+                         ::testing::Values(PauseCase{30, 0.1f, 27.0f}, PauseCase{60, 0.1f, 27.0f},
+                                           PauseCase{120, 0.1f, 27.0f}, PauseCase{240, 0.1f, 27.0f},
+                                           // held still to the end: the finger speed is 0, power -3
+                                           PauseCase{30, 0.0f, 22.0f}, PauseCase{60, 0.0f, 22.0f},
+                                           PauseCase{240, 0.0f, 22.0f}));
 
 // --- the movement record ---------------------------------------------------------------------
 
@@ -144,7 +224,9 @@ struct DropCase {
     float releaseDy; // pixels from the pick-up point
 };
 
-std::ostream& operator<<(std::ostream& out, const DropCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const DropCase& c) {
+    return out << c.name;
+}
 
 class Drop : public ::testing::TestWithParam<DropCase> {};
 
@@ -173,7 +255,9 @@ TEST_P(Drop, AReleaseAtOrBelowThePickUpHeightDropsTheBallSilently) {
 
 INSTANTIATE_TEST_SUITE_P(Ball, Drop,
                          ::testing::Values(DropCase{"SameHeight", 0.0f}, DropCase{"Lower", -20.0f}),
-                         [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DropCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Ball, ADropSetsTheTinyForwardVelocity) {
     Court court;
@@ -311,7 +395,9 @@ struct RackCase {
     std::vector<int> hidden; // with the menu's left-out numbers 2, 5 and 7
 };
 
-std::ostream& operator<<(std::ostream& out, const RackCase& c) { return out << "iBallNumUP " << c.iBallNumUP; }
+std::ostream& operator<<(std::ostream& out, const RackCase& c) {
+    return out << "iBallNumUP " << c.iBallNumUP;
+}
 
 class RackSize : public ::testing::TestWithParam<RackCase> {};
 

@@ -1,6 +1,6 @@
 // The result screens of the single-player scene: their numbers, the paid continue with its rising
-// price and frame-counted countdown, the diamond-shortage popups, the rewarded-video button and the
-// upgrade icons.
+// price and its countdown of 501/60 s at any frame rate, the diamond-shortage popups, the rewarded-video
+// button and the upgrade icons.
 
 #include "platform/ui/Button.h"
 #include "play/ChallengeTables.h"
@@ -155,6 +155,29 @@ TEST(ResultCountdown, CountsFramesAtTimeScaleZeroAndEndsOnTheFrameAfter501Steps)
     EXPECT_TRUE(level.Shown("retryObj"));
     EXPECT_EQ(level.Data().continueTime, 1.0f);
 }
+
+// The offer lasts 501/60 s (about 8.35 s) of real time at every frame rate, also while paused.
+class ResultCountdownRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(ResultCountdownRate, LastsTheSameInSeconds) {
+    const int fps = GetParam();
+    const float frame = 1.0f / static_cast<float>(fps);
+    Level level(ShortLevel);
+    level.PlayToResult();
+    ASSERT_EQ(level.TimeScale(), 0.0f);
+    ASSERT_EQ(level.Data().continueTime, 1.0f);
+    int frames = 0;
+    while (level.Shown("continueObj") && frames < 240 * 20) {
+        level.Frames(1, frame);
+        ++frames;
+    }
+    EXPECT_TRUE(level.Shown("retryObj"));
+    // 501 steps of a 60-Hz frame, then the end on the frame after: within a 60-Hz frame at any rate.
+    EXPECT_NEAR(static_cast<float>(frames) * frame, 501.0f / 60.0f, 1.0f / 60.0f + frame)
+        << fps << " frames per second";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ResultCountdownRate, ::testing::Values(30, 60, 90, 120, 144, 240));
 
 TEST(ResultCountdown, TheCloseButtonEndsTheOfferTwoFramesLater) {
     Level level(ShortLevel);

@@ -1,13 +1,11 @@
 // The moving rim in the real scene: the start delay, the thresholds, the phases of the six kinds,
 // the stop at the time-out and the rim dress.
 
+#include "play/MainTexture.h"
 #include "tests/play/PlayFixture.h"
 
-#include "play/MainTexture.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
@@ -36,7 +34,9 @@ std::unique_ptr<Court> RimCourt(const RimLevel& level) {
         level.seed);
 }
 
-glm::vec3 RimAt(Court& court) { return court.Object("Rim")->transform().Position(); }
+glm::vec3 RimAt(Court& court) {
+    return court.Object("Rim")->transform().Position();
+}
 
 // --- the start ---------------------------------------------------------------------------------
 
@@ -56,7 +56,9 @@ TEST_P(RimStart, StandsStillForThreeSecondsThenMovesAtOnceWhenTheScoreIsAlreadyH
 }
 
 INSTANTIATE_TEST_SUITE_P(Rim, RimStart, ::testing::Values(1, 2, 3, 4, 5, 6, 0),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Stage" + std::to_string(info.param);
+                         });
 
 TEST(Rim, StageKindZeroMovesLikeStageSix) {
     auto court = RimCourt({.stageKind = 0});
@@ -77,7 +79,9 @@ struct ThresholdCase {
     int phase; // the highest phase reached with a target of 30
 };
 
-std::ostream& operator<<(std::ostream& out, const ThresholdCase& c) { return out << "score " << c.score; }
+std::ostream& operator<<(std::ostream& out, const ThresholdCase& c) {
+    return out << "score " << c.score;
+}
 
 class RimThresholds : public ::testing::TestWithParam<ThresholdCase> {};
 
@@ -140,13 +144,15 @@ TEST(Rim, KindOneAtSpeed04CrossesFromBoundToBoundInThreeSeconds) {
 struct PatternCase {
     int stageKind;
     int finalPhase;
-    float maxX;    // half-width of the pattern, world units
-    float minY;    // lowest height, world units
-    float maxY;    // highest height, world units
-    bool oneAxis;  // moves along one axis at a time, through the centre
+    float maxX;   // half-width of the pattern, world units
+    float minY;   // lowest height, world units
+    float maxY;   // highest height, world units
+    bool oneAxis; // moves along one axis at a time, through the centre
 };
 
-std::ostream& operator<<(std::ostream& out, const PatternCase& c) { return out << "kind " << c.stageKind; }
+std::ostream& operator<<(std::ostream& out, const PatternCase& c) {
+    return out << "kind " << c.stageKind;
+}
 
 class RimPattern : public ::testing::TestWithParam<PatternCase> {};
 
@@ -169,8 +175,8 @@ TEST_P(RimPattern, StaysInItsShapeThroughEveryPhase) {
             ASSERT_LE(p.y, c.maxY + kSlack) << "seed " << seed << " frame " << frame;
             ASSERT_EQ(p.z, 0.0f);
             if (c.oneAxis)
-                ASSERT_TRUE(p.x == 0.0f || p.y == 0.0f) << "seed " << seed << " frame " << frame << " at " << p.x
-                                                        << ", " << p.y;
+                ASSERT_TRUE(p.x == 0.0f || p.y == 0.0f)
+                    << "seed " << seed << " frame " << frame << " at " << p.x << ", " << p.y;
         }
         EXPECT_EQ(*phases.rbegin(), c.finalPhase) << "seed " << seed;
         EXPECT_GT(travelled, 10.0f) << "seed " << seed;
@@ -192,7 +198,8 @@ TEST(Rim, KindSixRunsAroundTheSquare) {
         if (court->Rim()->Phase() != 2)
             continue;
         const glm::vec3 p = RimAt(*court);
-        EXPECT_GE(std::max(std::abs(p.x), std::abs(p.y)), RimScript::kSwing - 0.03f) << "on an edge of the square";
+        EXPECT_GE(std::max(std::abs(p.x), std::abs(p.y)), RimScript::kSwing - 0.03f)
+            << "on an edge of the square";
     }
 }
 
@@ -210,12 +217,45 @@ TEST(Rim, KindFiveCountsTheFirstFrameOfACircleStartedUnderTheBottom) {
         ASSERT_EQ(court->Rim()->MoveCount(), 0);
         court->Frames(1);
         const bool underTheBottom = dir == 1 || dir == 2;
-        EXPECT_EQ(court->Rim()->MoveCount(), underTheBottom ? 1 : 0) << "seed " << seed << " direction " << dir;
+        EXPECT_EQ(court->Rim()->MoveCount(), underTheBottom ? 1 : 0)
+            << "seed " << seed << " direction " << dir;
         seenDirections.insert(dir);
     }
     EXPECT_TRUE(seenDirections.count(1) || seenDirections.count(2)) << "some circle started under the bottom";
     EXPECT_TRUE(seenDirections.count(0) || seenDirections.count(3)) << "some circle started over the top";
 }
+
+// The circle of kind 5 turns by a fixed angle per 1/60 s: the same way in a second at any frame
+// rate, and not at all while the game is paused.
+class RimCircleRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(RimCircleRate, TurnsTheSameInASecondAtAnyFrameRate) {
+    auto circleTravel = [](int fps, float timeScale) {
+        auto court = RimCourt({.stageKind = 5, .score = 18, .seed = 3});
+        int frames = 0;
+        while (court->Rim()->Phase() < 2 && frames++ < 60 * 20)
+            court->Frames(1);
+        EXPECT_EQ(court->Rim()->Phase(), 2);
+        court->engine->time().timeScale = timeScale;
+        court->Frames(1); // the rim takes the place its last turn gave it
+        const float frame = 1.0f / static_cast<float>(fps);
+        float travel = 0.0f;
+        glm::vec3 last = RimAt(*court);
+        for (int i = 0; i < fps / 2; ++i) { // half a second
+            court->Frames(1, frame);
+            travel += glm::length(RimAt(*court) - last);
+            last = RimAt(*court);
+        }
+        return travel;
+    };
+    const float reference = circleTravel(60, 1.0f);
+    ASSERT_GT(reference, 0.1f);
+    EXPECT_NEAR(circleTravel(GetParam(), 1.0f), reference, reference * 0.05f)
+        << GetParam() << " frames per second";
+    EXPECT_EQ(circleTravel(GetParam(), 0.0f), 0.0f) << "paused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rim, RimCircleRate, ::testing::Values(30, 90, 144, 240));
 
 TEST(Rim, FreezesWhenTheClockRunsOut) {
     auto court = RimCourt({.stageKind = 2, .score = 12});
@@ -238,7 +278,9 @@ struct DressCase {
     const char* picture; // "" = left as the scene built it
 };
 
-std::ostream& operator<<(std::ostream& out, const DressCase& c) { return out << "iRimSizeUP " << c.rimSizeUP; }
+std::ostream& operator<<(std::ostream& out, const DressCase& c) {
+    return out << "iRimSizeUP " << c.rimSizeUP;
+}
 
 class RimDressed : public ::testing::TestWithParam<DressCase> {};
 
@@ -254,8 +296,10 @@ TEST_P(RimDressed, ByTheRimSizeUpgrade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rim, RimDressed,
-                         ::testing::Values(DressCase{0, 0.0f, "170923/ring0"}, DressCase{1, 0.022f, "170923/ring1"},
-                                           DressCase{2, 0.044f, "170923/ring2"}, DressCase{3, 0.11f, "170923/ring3"},
-                                           DressCase{4, 0.0f, ""}, DressCase{-1, 0.0f, ""}));
+                         ::testing::Values(DressCase{0, 0.0f, "170923/ring0"},
+                                           DressCase{1, 0.022f, "170923/ring1"},
+                                           DressCase{2, 0.044f, "170923/ring2"},
+                                           DressCase{3, 0.11f, "170923/ring3"}, DressCase{4, 0.0f, ""},
+                                           DressCase{-1, 0.0f, ""}));
 
 } // namespace

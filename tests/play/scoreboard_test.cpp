@@ -264,15 +264,23 @@ TEST(ScoreboardTimeOut, BlinksSevenTimesThenOnceAfterAContinue) {
     EXPECT_TRUE(level.Shown("resultPanel"));
 }
 
-TEST(ScoreboardTimeOut, BlinksAtFramePace) {
+// Each picture stays 0.1 s of game time at any frame rate (six frames at 60 frames per second).
+class ScoreboardTimeOutRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScoreboardTimeOutRate, BlinksEveryTenthOfASecond) {
+    const int fps = GetParam();
     Level level([](hDataManager& data) { data.fLeftTime = 0.5f; });
     level.WaitForClock();
     ASSERT_TRUE(level.FramesUntil([&] { return level.Shown("_TimeOutPanel"); }, 120));
-    const Blink blink = WatchBlink(level, 1.0f / 30.0f);
+    const float frame = 1.0f / static_cast<float>(fps);
+    const Blink blink = WatchBlink(level, frame);
     ASSERT_EQ(blink.pictures.size(), 7u);
     for (size_t i = 1; i < blink.framesBetween.size(); ++i)
-        EXPECT_EQ(blink.framesBetween[i], 6) << "0.2 s a picture at 30 frames per second";
+        EXPECT_NEAR(static_cast<float>(blink.framesBetween[i]) * frame, 0.1f, frame + 1e-4f)
+            << "change " << i << " at " << fps << " frames per second";
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ScoreboardTimeOutRate, ::testing::Values(30, 60, 90, 120, 144, 240));
 
 TEST(ScoreboardTimeOut, NoBallCanBeCaughtWhileItBlinks) {
     Level level([](hDataManager& data) { data.fLeftTime = 0.5f; });
