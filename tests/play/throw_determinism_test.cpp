@@ -2,6 +2,8 @@
 
 #include "tests/play/PlayFixture.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,8 @@ ThrowRun PlayScriptedThrow() {
     return run;
 }
 
+constexpr uint64_t kRecordedPathHash = 7347827539937329977ull;
+
 TEST(ThrowDeterminism, SameScriptSameTrajectory) {
     const ThrowRun first = PlayScriptedThrow();
     const ThrowRun second = PlayScriptedThrow();
@@ -50,6 +54,27 @@ TEST(ThrowDeterminism, SameScriptSameTrajectory) {
     ASSERT_EQ(first.path.size(), second.path.size());
     for (size_t i = 0; i < first.path.size(); ++i)
         ASSERT_EQ(first.path[i], second.path[i]) << "frame " << i;
+}
+
+// The path's bits, as a number: FNV-1a over every position and rotation.
+uint64_t PathHash(const ThrowRun& run) {
+    uint64_t hash = 1469598103934665603ull;
+    for (const Pose& pose : run.path) {
+        const float values[7] = {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x,
+                                 pose.rotation.y, pose.rotation.z, pose.rotation.w};
+        const auto* bytes = reinterpret_cast<const unsigned char*>(values);
+        for (size_t i = 0; i < sizeof(values); ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// At 60 frames per second on a 1280-high screen the throw is the one the game has always made: the
+// path to the last bit, as recorded before the throw was made independent of frame rate and size.
+TEST(ThrowDeterminism, SixtyFramesOnA1280HighScreenKeepTheRecordedPath) {
+    const ThrowRun run = PlayScriptedThrow();
+    std::printf("path_hash=%llu score=%d\n", static_cast<unsigned long long>(PathHash(run)), run.score);
+    EXPECT_EQ(PathHash(run), kRecordedPathHash);
 }
 
 } // namespace
