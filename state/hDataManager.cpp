@@ -212,11 +212,13 @@ void hDataManager::LoadData() {
     else
         StateHostLink::FetchDeviceUuid(*this);
 
-    // Gift state: still counting only for a receipt less than ten minutes before now.
+    // Gift state: still counting only for a receipt less than ten minutes before now; the two fields
+    // hold the time since the receipt until the menu's countdown takes over.
     if (const long long left = gift_clock::SecondsLeft(*this, now); left > 0) {
+        const long long elapsed = gift_clock::kGiftWaitSeconds - left;
         bIsGiftTime = false;
-        iGiftTime_min = static_cast<int32_t>(left / 60);
-        iGiftTime_sec = static_cast<int32_t>(left % 60);
+        iGiftTime_min = static_cast<int32_t>(elapsed / 60);
+        iGiftTime_sec = static_cast<int32_t>(elapsed % 60);
     } else {
         bIsGiftTime = true;
         iGiftTime_min = 10;
