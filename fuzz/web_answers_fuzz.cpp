@@ -118,20 +118,22 @@ void IpCheck(World& world, bool succeeded, const std::string& body) {
 void RewardCode(World& world, bool succeeded, const std::string& body) {
     hDataManager& state = *hDataManager::getInstance();
     state.iDiamond = 1000;
-    state.iUUIDRewardDiaNum = -7;
+    state.iUUIDRewardDiaNum = 0;
     bool answered = false;
     dk::RewardCodeManager::Instance().ShowRewardCode(nullptr, "1", "code", [&](const std::string& result) {
         answered = true;
         hNetworkMessage::getInstance()->NativeRewardResult(result);
     });
     FramesUntil(*world.engine, [&] { return answered; });
-    if (state.iDiamond != 1000)
-        fuzzsupport::Fail("a reward-code answer changed the diamonds");
-    if (!succeeded && state.iUUIDRewardDiaNum != -7)
+    // Whatever is granted is credited at once and shown as waiting; nothing else changes the balance.
+    const int64_t credited = static_cast<int64_t>(state.iDiamond) - 1000;
+    if (credited < 0 || credited != state.iUUIDRewardDiaNum)
+        fuzzsupport::Fail("a reward-code answer changed the diamonds by another amount than it granted");
+    if (!succeeded && credited != 0)
         fuzzsupport::Fail("a failed reward-code answer granted diamonds");
-    const bool plainNumber = !body.empty() && body.size() <= 9 &&
-                             body.find_first_not_of("0123456789") == std::string::npos;
-    if (succeeded && plainNumber && state.iUUIDRewardDiaNum != std::stoi(body))
+    const bool plainNumber =
+        !body.empty() && body.size() <= 9 && body.find_first_not_of("0123456789") == std::string::npos;
+    if (succeeded && plainNumber && credited != std::stoi(body))
         fuzzsupport::Fail("a reward-code number was not taken as sent");
 }
 
@@ -162,9 +164,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.server->Answer(status, body);
     const bool succeeded = status >= 200 && status < 300;
     switch (data[0] % 3) {
-    case 0: IpCheck(world, succeeded, body); break;
-    case 1: RewardCode(world, succeeded, body); break;
-    default: PictureDownload(world, succeeded, body); break;
+    case 0:
+        IpCheck(world, succeeded, body);
+        break;
+    case 1:
+        RewardCode(world, succeeded, body);
+        break;
+    default:
+        PictureDownload(world, succeeded, body);
+        break;
     }
     return 0;
 }

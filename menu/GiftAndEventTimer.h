@@ -2,6 +2,8 @@
 
 #include "platform/engine/Behaviour.h"
 
+#include <optional>
+
 namespace dk {
 class GameObject;
 }
@@ -22,4 +24,6 @@ private:
     void GiftCountdown();
     void EventCountdown();
     void ShowEvent(bool shown);
+
+    std::optional<long long> m_eventLeft; // seconds the event had left at the last frame it ran
 };

@@ -173,6 +173,8 @@ public:
 private:
     // --- stage select ------------------------------------------------------------------------------
     void ShowStagePopup(int stageKind);
+    // Runs ImageSetting on the buttons of stages firstKind to lastKind.
+    void RefreshStageButtons(int firstKind, int lastKind);
     void BallNumCheck();
 
     // --- shop --------------------------------------------------------------------------------------
@@ -188,6 +190,10 @@ private:
     void ChooseFrontTab();
     void ReviewPromptOrRestart();
     void ShowDailyPopupWhenDue();
+    // Today is after the date of the last daily-reward claim.
+    bool DailyRewardDue() const;
+    // Hides the event signs once the event is over.
+    void FollowEventTime();
     void BackKey();
     // Closes every open panel of the list with its own handler; returns whether any was open.
     enum class CloseSet { Shop, SideMenu, BackKey };

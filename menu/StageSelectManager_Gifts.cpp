@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 using menu_ui::SetShown;
 
@@ -33,8 +34,21 @@ std::string RewardAppNumber() {
 
 } // namespace
 
+bool StageSelectManager::DailyRewardDue() const {
+    // Later than the stored claim date, so a clock set back offers nothing until that date has
+    // passed again. A new game stores day 0, before every real date.
+    const hDataManager& data = Data();
+    const dk::DateTime today = engine().clock().Now();
+    return std::tie(today.year, today.month, today.day) >
+           std::tie(data.iRecentYear, data.iRecentMonth, data.iRecentDay);
+}
+
 void StageSelectManager::EveryDayOkBt() {
     Play(buttonSound);
+    if (!DailyRewardDue()) {
+        engine().log().Write("EveryDayOkBt: today's reward has been claimed already");
+        return;
+    }
     hDataManager& data = Data();
     const int day = data.iEveryDay;
     if (day >= 1 && day <= menu_table::kDaysInCycle) {
@@ -63,9 +77,8 @@ void StageSelectManager::RewardButton() {
 }
 
 void StageSelectManager::RewardGiftBt() {
+    // The diamonds were credited and saved when the answer came; the popup only shows them.
     hDataManager& data = Data();
-    if (data.iUUIDRewardDiaNum > 0)
-        AddSaturating(data.iDiamond, data.iUUIDRewardDiaNum); // the service's answer may be any number
     data.iUUIDRewardDiaNum = 0;
     if (auto* popup = engine().FindObjectOfType<RewardGiftpanel>())
         popup->gameObject().SetActive(false);
@@ -73,6 +86,9 @@ void StageSelectManager::RewardGiftBt() {
 }
 
 void StageSelectManager::ShowRewardPanel() {
+    // A popup still showing an earlier reward gives way, so that it comes back with the sum.
+    if (auto* popup = engine().FindObjectOfType<RewardGiftpanel>())
+        popup->gameObject().SetActive(false);
     SetShown(rewardPanel, true);
 }
 

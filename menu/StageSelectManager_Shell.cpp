@@ -114,11 +114,7 @@ void StageSelectManager::ReviewPromptOrRestart() {
 }
 
 void StageSelectManager::ShowDailyPopupWhenDue() {
-    const hDataManager& data = Data();
-    const dk::DateTime today = engine().clock().Now();
-    const bool claimedToday =
-        data.iRecentYear == today.year && data.iRecentMonth == today.month && data.iRecentDay == today.day;
-    if (!claimedToday)
+    if (DailyRewardDue())
         SetShown(_EveryDayPanel, true);
 }
 
@@ -130,8 +126,20 @@ StageSelectManager::Clip StageSelectManager::MenuMusic() const {
 // --- back key and closing ---------------------------------------------------------------------------
 
 void StageSelectManager::EveryFrame() {
+    FollowEventTime();
     if (engine().input().BackPressed())
         BackKey();
+}
+
+void StageSelectManager::FollowEventTime() {
+    // The event may have ended while the menu is open, or during a level (the menu's clock then
+    // finds it over on its first frame).
+    if (Data().bIsEventTime || !(IsShown(_EventTimeImgs) || IsShown(_EventDoubleImg)))
+        return;
+    SetShown(_EventTimeImgs, false);
+    SetShown(_EventDoubleImg, false);
+    StopSequence(kBlinkIn);
+    StopSequence(kBlinkOut);
 }
 
 void StageSelectManager::BackKey() {

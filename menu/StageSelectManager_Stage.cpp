@@ -12,6 +12,8 @@
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 
+#include <string>
+
 using menu_ui::IsShown;
 using menu_ui::SetShown;
 
@@ -19,14 +21,6 @@ namespace {
 
 constexpr int kScene_InGame = 4; // build index of the single-player scene
 constexpr int kBallNumbers = 8;  // balls are drawn from [1, 8): "Ball_1" .. "Ball_7"
-
-// The behaviour of stage N's button among the loaded objects, or null.
-LockedStageButton* FindStageButton(dk::Engine& engine, int stageKind) {
-    for (LockedStageButton* button : engine.FindObjectsOfType<LockedStageButton>())
-        if (button->StageKind() == stageKind)
-            return button;
-    return nullptr;
-}
 
 // A number from [1, upper) other than the ones to avoid.
 int32_t DrawOther(dk::Random& random, int upper, int32_t avoid1, int32_t avoid2 = 0) {
@@ -86,6 +80,14 @@ void StageSelectManager::OpenChallengStage() {
     if (!stage || stageKind < 2)
         return;
     hDataManager& data = Data();
+    if (stageKind <= data.iOpenStage) {
+        // Already open (a cloud copy arrived while the unlock view was up): nothing to pay, and the
+        // open stages stay open.
+        engine().log().Write("OpenChallengStage: stage " + std::to_string(stageKind) + " is already open");
+        ShowStagePopup(stageKind);
+        RefreshStageButtons(2, static_cast<int>(menu_table::kStages.size()));
+        return;
+    }
     if (data.iCoin < stage->price) {
         Play(unLockFail);
         SetShown(ChallengePopupPanel, false);
@@ -97,17 +99,16 @@ void StageSelectManager::OpenChallengStage() {
     data.iOpenStage = stageKind;
     ShowStagePopup(stageKind); // now the start view
     // The bought stage shows its score; the one after it becomes the next to buy.
-    for (int kind : {stageKind, stageKind + 1}) {
-        if (kind > static_cast<int>(menu_table::kStages.size()))
-            break;
-        if (LockedStageButton* button = FindStageButton(engine(), kind)) {
-            button->ImageSetting();
-            if (dk::Button* component = button->StageButton())
-                component->SetEnabled(true);
-        }
-    }
+    RefreshStageButtons(stageKind, stageKind + 1);
     data.SaveData();
     hNetworkMessage::getInstance()->JniMessage(MSG_ACHIEVEMENT_RECORD, *stage->unlockAchievement);
+}
+
+void StageSelectManager::RefreshStageButtons(int firstKind, int lastKind) {
+    // A refresh also re-enables a button whose stage has become open or the next to buy.
+    for (LockedStageButton* button : engine().FindObjectsOfType<LockedStageButton>())
+        if (button->StageKind() >= firstKind && button->StageKind() <= lastKind)
+            button->ImageSetting();
 }
 
 void StageSelectManager::SelectStartStageBt() {

@@ -26,17 +26,18 @@ void LockedStageButton::ImageSetting() {
     const hDataManager& data = *hDataManager::getInstance();
     const int open = data.iOpenStage;
     const int score = data.*menu_table::kStages[static_cast<size_t>(m_stageKind - 1)].bestScore;
+    // A stage reacts once it is bought or the next to buy, also when a cloud copy opened it while
+    // the menu was on screen; stage 2 always reacts.
+    if (dk::Button* button = StageButton())
+        button->SetEnabled(m_stageKind == 2 || open >= m_stageKind - 1);
     if (open >= m_stageKind) {
         ShowBestScore(score);
         return;
     }
     if (m_stageKind == 2)
         return; // not bought: the scene's own look stays
-    if (open < m_stageKind - 1) {
-        if (dk::Button* button = StageButton())
-            button->SetEnabled(false); // stops reacting; its look is not changed
-        return;
-    }
+    if (open < m_stageKind - 1)
+        return; // stops reacting; its look is not changed
     // The next stage to buy.
     SetShown(bestScore, false);
     SetShown(StageNumText, false);

@@ -4,6 +4,7 @@
 #include "platform/host/Host.h"
 #include "state/ValueText.h"
 #include "state/hDataManager.h"
+#include "versus/BridgeTargets.h"
 #include "versus/hNetworkMessage.h"
 
 namespace StateHostLink {
@@ -15,6 +16,11 @@ void FetchDeviceUuid(hDataManager& record) {
 
 void SendCloudSave(dk::Engine& engine, const std::string& text) {
     dk::HostOf(engine).CallActivity(dk::host_method::kMySavedGameSave, text);
+}
+
+void RefreshStageButtons(dk::Engine& engine) {
+    const bridge_target::Target& target = bridge_target::kButtonImageSet;
+    engine.operations().CallOnType(engine, target.type, target.operation, "");
 }
 
 void TouchBridge(dk::Engine& engine) {

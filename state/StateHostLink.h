@@ -18,6 +18,10 @@ void FetchDeviceUuid(hDataManager& record);
 // Hands the cloud-save text to the host's activity method "mySavedGameSave".
 void SendCloudSave(dk::Engine& engine, const std::string& text);
 
+// Refreshes the main menu's stage buttons when the menu is on screen (after a cloud copy was taken
+// over, which may open or close stages).
+void RefreshStageButtons(dk::Engine& engine);
+
 // Makes sure the host bridge exists from here on (hNetworkMessage.getInstance, then CreateObject).
 void TouchBridge(dk::Engine& engine);
 

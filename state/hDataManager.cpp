@@ -4,6 +4,7 @@
 #include "state/AddSaturating.h"
 #include "state/CloudSave.h"
 #include "state/DurableFile.h"
+#include "state/GiftEventClock.h"
 #include "state/SaveFile.h"
 #include "state/StateHostLink.h"
 #include "state/ValueText.h"
@@ -20,29 +21,8 @@ constexpr std::array<std::string_view, 6> kProductCodes = {
     "dunkavor_gold_20000", "dunkavor_gold_50000", "dunkavor_gold_100000",
 };
 
-constexpr int kGiftWaitSeconds = 600;  // ten minutes from the last receipt
-constexpr int kEventSeconds = 30 * 60; // length of a double-coin event
-constexpr int kEventReviewCount = 50;  // plays needed before events start
-constexpr int kEventChanceInTen = 3;   // chance of a new event at a load
-
-// Day of the month counted in seconds, as the gift rule compares moments (month and year left out).
-int64_t DaySeconds(int64_t day, int64_t hour, int64_t minute, int64_t second) {
-    return day * 86400 + hour * 3600 + minute * 60 + second;
-}
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// A stored moment that names a real date and time (years 1 to 9999).
-bool IsRealMoment(const dk::DateTime& t) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12)
-        return false;
-    const int days = kDays[t.month - 1] + (t.month == 2 && IsLeapYear(t.year) ? 1 : 0);
-    return t.day >= 1 && t.day <= days && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
-           t.second >= 0 && t.second <= 59;
-}
+constexpr int kEventReviewCount = 50; // plays needed before events start
+constexpr int kEventChanceInTen = 3;  // chance of a new event at a load
 
 } // namespace
 
@@ -232,13 +212,10 @@ void hDataManager::LoadData() {
     else
         StateHostLink::FetchDeviceUuid(*this);
 
-    // Gift state: still counting only for a receipt of this month, not older than yesterday, and less
-    // than ten minutes ago, counted by day of the month.
-    const int64_t nowSeconds = DaySeconds(now.day, now.hour, now.minute, now.second);
-    const int64_t recvSeconds = DaySeconds(iGiftRecv_Day, iGiftRecv_hour, iGiftRecv_min, iGiftRecv_sec);
-    if (iGiftRecv_Year == now.year && iGiftRecv_Month == now.month && iGiftRecv_Day > now.day - 2 &&
-        nowSeconds < recvSeconds + kGiftWaitSeconds) {
-        const int64_t elapsed = nowSeconds - recvSeconds;
+    // Gift state: still counting only for a receipt less than ten minutes before now; the two fields
+    // hold the time since the receipt until the menu's countdown takes over.
+    if (const long long left = gift_clock::SecondsLeft(*this, now); left > 0) {
+        const long long elapsed = gift_clock::kGiftWaitSeconds - left;
         bIsGiftTime = false;
         iGiftTime_min = static_cast<int32_t>(elapsed / 60);
         iGiftTime_sec = static_cast<int32_t>(elapsed % 60);
@@ -273,6 +250,7 @@ void hDataManager::NativeLoadData(const std::string& data) {
         return; // the local state is newer
     CloudSave::TakeOver(values, *this);
     SaveData();
+    StateHostLink::RefreshStageButtons(engine());
 }
 
 // --- gift and event -----------------------------------------------------------------------------
@@ -293,24 +271,17 @@ void hDataManager::DoubleEventTimeCompare() {
         return;
     }
     const dk::DateTime now = engine().clock().Now();
-    const dk::DateTime end{iEventEnd_Year, iEventEnd_Month, iEventEnd_Day,
-                           iEventEnd_hour, iEventEnd_min,   iEventEnd_sec};
-    // An end that names no real moment counts as an event long over.
-    if (IsRealMoment(end) && now.ToSeconds() <= end.ToSeconds()) {
-        bIsEventTime = true;
+    // An end that names no real moment counts as an event long over. A clock standing before the
+    // stored event's start (set back) neither runs that event nor draws a new one.
+    if (const std::optional<long long> toEnd = event_clock::SecondsToEnd(*this, now); toEnd && *toEnd >= 0) {
+        bIsEventTime = *toEnd <= event_clock::kEventSeconds;
         return;
     }
     if (engine().random().Range(1, 11) > kEventChanceInTen) {
         bIsEventTime = false;
         return;
     }
-    const dk::DateTime newEnd = dk::DateTime::FromSeconds(now.ToSeconds() + kEventSeconds);
-    iEventEnd_Year = newEnd.year;
-    iEventEnd_Month = newEnd.month;
-    iEventEnd_Day = newEnd.day;
-    iEventEnd_hour = newEnd.hour;
-    iEventEnd_min = newEnd.minute;
-    iEventEnd_sec = newEnd.second;
+    event_clock::SetEnd(*this, dk::DateTime::FromSeconds(now.ToSeconds() + event_clock::kEventSeconds));
     bIsEventTime = true;
     SaveData();
 }

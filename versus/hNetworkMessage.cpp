@@ -4,6 +4,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/TextCodec.h"
 #include "services/BarFields.h"
+#include "state/AddSaturating.h"
 #include "state/DurableFile.h"
 #include "state/ValueText.h"
 #include "state/hDataManager.h"
@@ -219,7 +220,16 @@ void hNetworkMessage::NativeRewardResult(const std::string& data) {
     int32_t diamonds = 0;
     if (!ParseInt32(data, diamonds) || diamonds == -1)
         return;
-    Data().iUUIDRewardDiaNum = diamonds;
+    if (diamonds < 0) {
+        engine().log().Write("NativeRewardResult: negative diamonds ignored: " + data);
+        return;
+    }
+    // Credited and saved at once, so that no way of closing the reward panel (or of leaving the menu
+    // before it shows) loses them; the panel shows the sum of the answers since it was last collected.
+    hDataManager& state = Data();
+    AddSaturating(state.iDiamond, diamonds);
+    AddSaturating(state.iUUIDRewardDiaNum, diamonds);
+    state.SaveData();
     Poke(engine(), bridge_target::kShowRewardPanel); // only while the main menu runs
 }
 

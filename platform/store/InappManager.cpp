@@ -8,11 +8,17 @@ namespace dk {
 
 // Owned by the manager alone; mailbox work holds it weakly, so work that runs after the manager is
 // gone finds nothing and does nothing.
-struct InappManager::Shared {
+struct InappManager::Shared {};
+
+// One Initialize: its listener and the store answers that belong to it. A later Initialize starts a
+// new session, so the answers of the earlier store still reach the earlier listener, never the new
+// one.
+struct InappManager::Session {
     std::shared_ptr<IInappListener> listener;
 };
 
-InappManager::InappManager(Engine& engine) : m_engine(engine), m_shared(std::make_shared<Shared>()) {}
+InappManager::InappManager(Engine& engine)
+    : m_engine(engine), m_shared(std::make_shared<Shared>()), m_session(std::make_shared<Session>()) {}
 
 InappManager::~InappManager() = default;
 
@@ -27,43 +33,50 @@ InappManager& InappManager::Instance() {
 
 void InappManager::Initialize(const std::vector<std::string>& productCodes,
                               std::shared_ptr<IInappListener> listener, int storeNumber) {
+    if (m_session->listener)
+        m_engine.log().Write(
+            "InappManager: initialised again; answers of the earlier store keep their listener");
     m_productCodes = productCodes;
-    m_shared->listener = std::move(listener);
+    m_session = std::make_shared<Session>();
+    m_session->listener = std::move(listener);
     m_initialized = false;
 
-    // Each answer is posted to the game thread; the flag is set there, just before the listener hears it.
+    // Each answer is posted to the game thread for this session's listener; the ready flag is set
+    // there, just before the listener hears it, and only while this session is the current one.
     Mailbox& mailbox = m_engine.mailbox();
-    std::weak_ptr<Shared> weak = m_shared;
-    auto post = [&mailbox, weak](std::function<void(Shared&)> work) {
-        mailbox.Post([weak, work = std::move(work)] {
-            if (auto shared = weak.lock())
-                work(*shared);
+    std::weak_ptr<Shared> alive = m_shared;
+    std::shared_ptr<Session> session = m_session;
+    auto post = [&mailbox, alive, session](std::function<void(IInappListener*)> work) {
+        mailbox.Post([alive, session, work = std::move(work)] {
+            if (alive.lock())
+                work(session->listener.get());
         });
     };
     Store::Answers answers;
-    answers.onInitialized = [post, this] {
-        post([this](Shared& shared) {
-            m_initialized = true; // the manager is alive whenever its shared part is
-            if (shared.listener)
-                shared.listener->OnInitialized();
+    answers.onInitialized = [post, session, this] {
+        post([session, this](IInappListener* listener) {
+            if (session == m_session) // the manager is alive whenever its shared part is
+                m_initialized = true;
+            if (listener)
+                listener->OnInitialized();
         });
     };
     answers.onInitializeFailed = [post](const std::string& reason) {
-        post([reason](Shared& shared) {
-            if (shared.listener)
-                shared.listener->OnInitializeFailed(reason);
+        post([reason](IInappListener* listener) {
+            if (listener)
+                listener->OnInitializeFailed(reason);
         });
     };
     answers.onPurchased = [post, this](const std::string& code) {
-        post([code, this](Shared& shared) {
-            if (shared.listener)
-                shared.listener->OnPurchaseSuccess(Product(code));
+        post([code, this](IInappListener* listener) {
+            if (listener)
+                listener->OnPurchaseSuccess(Product(code));
         });
     };
     answers.onPurchaseFailed = [post, this](const std::string& code, PurchaseError error) {
-        post([code, error, this](Shared& shared) {
-            if (shared.listener)
-                shared.listener->OnPurchaseFailed(Product(code), static_cast<int>(error));
+        post([code, error, this](IInappListener* listener) {
+            if (listener)
+                listener->OnPurchaseFailed(Product(code), static_cast<int>(error));
         });
     };
     StoreOf(m_engine).Initialize(productCodes, storeNumber, std::move(answers));
@@ -91,10 +104,11 @@ std::string InappManager::GetPrice(const std::string& productCode) const {
 }
 
 void InappManager::Deliver(std::function<void(IInappListener&)> call) {
-    std::weak_ptr<Shared> weak = m_shared;
-    m_engine.mailbox().Post([weak, call = std::move(call)] {
-        if (auto shared = weak.lock(); shared && shared->listener)
-            call(*shared->listener);
+    // The manager's own answers go to the listener of the moment they arrive.
+    std::weak_ptr<Shared> alive = m_shared;
+    m_engine.mailbox().Post([alive, this, call = std::move(call)] {
+        if (alive.lock() && m_session->listener)
+            call(*m_session->listener);
     });
 }
 

@@ -44,7 +44,8 @@ public:
     static InappManager& Instance();
 
     // Opens the store for the products; the listener stays until the next Initialize. A second call
-    // starts over with the new list and listener.
+    // starts over with the new list and listener; answers to the first call still go to the first
+    // listener (a late purchase is not lost), never to the second.
     void Initialize(const std::vector<std::string>& productCodes, std::shared_ptr<IInappListener> listener,
                     int storeNumber);
     bool IsInitialized() const { return m_initialized; }
@@ -56,11 +57,13 @@ public:
 
 private:
     struct Shared;
+    struct Session;
     void Deliver(std::function<void(IInappListener&)> call);
     InappProduct Product(const std::string& code) const;
 
     Engine& m_engine;
-    std::shared_ptr<Shared> m_shared; // what mailbox work may still reach after the manager is gone
+    std::shared_ptr<Shared> m_shared;   // what mailbox work may still reach after the manager is gone
+    std::shared_ptr<Session> m_session; // the listener of the last Initialize
     std::vector<std::string> m_productCodes;
     bool m_initialized = false;
 };

@@ -494,4 +494,377 @@ TEST(MenuCredits, ACreditStopsAtTheLargestBalanceInsteadOfWrapping) {
     }
 }
 
+// --- the clock moved, and the ends of days, months and years ---------------------------------------
+
+TEST(MenuDaily, TheRewardIsOfferedOnlyOnADayAfterTheStoredClaim) {
+    struct Case {
+        const char* name;
+        dk::DateTime claimed; // the stored date of the last claim (time of day unused)
+        dk::DateTime now;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"claimed yesterday", {2024, 5, 14}, {2024, 5, 15, 12, 0, 0}, true},
+        {"claimed today", {2024, 5, 15}, {2024, 5, 15, 23, 59, 59}, false},
+        {"just after midnight", {2024, 5, 14}, {2024, 5, 15, 0, 0, 1}, true},
+        {"clock set back a day", {2024, 5, 16}, {2024, 5, 15, 12, 0, 0}, false},
+        {"clock set back over a month end", {2024, 6, 1}, {2024, 5, 31, 12, 0, 0}, false},
+        {"clock set back over a year end", {2024, 1, 1}, {2023, 12, 31, 12, 0, 0}, false},
+        {"clock set back a year, later day of month", {2025, 5, 1}, {2024, 5, 20, 12, 0, 0}, false},
+        {"after a month end", {2024, 4, 30}, {2024, 5, 1, 0, 0, 0}, true},
+        {"after a year end", {2023, 12, 31}, {2024, 1, 1, 0, 0, 0}, true},
+        {"clock moved forward a month", {2024, 5, 15}, {2024, 6, 15, 12, 0, 0}, true},
+        {"a new game's day 0", {2024, 5, 0}, {2024, 5, 1, 9, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuOptions options = DailyDue(1);
+        options.now = c.now;
+        const auto daily = options.setUp;
+        options.setUp = [&](hDataManager& d) {
+            daily(d);
+            d.iRecentYear = c.claimed.year;
+            d.iRecentMonth = c.claimed.month;
+            d.iRecentDay = c.claimed.day;
+        };
+        Menu menu(options);
+        EXPECT_EQ(menu.Shown("EveryDayPanel"), c.offered);
+        // The claim itself grants only what is offered, whoever calls it.
+        menu.Controller().EveryDayOkBt();
+        EXPECT_EQ(menu.Data().iCoin, c.offered ? 1500 : 1000);
+        EXPECT_EQ(menu.Data().iEveryDay, c.offered ? 2 : 1);
+        EXPECT_EQ(menu.LogLinesWith("EveryDayOkBt: today's reward has been claimed already"),
+                  c.offered ? 0 : 1);
+    }
+}
+
+TEST(MenuDaily, MovingTheClockBackAndForthGivesOneClaimADay) {
+    Menu menu(DailyDue(1));
+    ASSERT_TRUE(menu.Click("EveryDayOkBt"));
+    EXPECT_EQ(menu.Data().iCoin, 1500);
+    const dk::DateTime steps[] = {{2024, 5, 14, 12, 0, 0}, {2024, 5, 15, 18, 0, 0}, {2024, 5, 13, 8, 0, 0}};
+    for (const dk::DateTime& t : steps) {
+        menu.engine->clock().Set(t);
+        menu.Load();
+        EXPECT_FALSE(menu.Shown("EveryDayPanel")) << t.ToString();
+    }
+    menu.engine->clock().Set({2024, 5, 16, 0, 0, 5}); // the day after the claim
+    menu.Load();
+    ASSERT_TRUE(menu.Shown("EveryDayPanel"));
+    ASSERT_TRUE(menu.Click("EveryDayOkBt"));
+    EXPECT_EQ(menu.Data().iCoin, 2200) << "day 2 of the cycle";
+    EXPECT_THAT(menu.SaveFile(), HasSubstr("<RecentDay>16</RecentDay>"));
+}
+
+// The gift countdown of an open menu, wherever the receipt and the clock stand, at 30 to 240 frames
+// a second: the text never shows more than the ten minutes, and the gift becomes due on time.
+TEST(MenuGift, TheCountdownUsesWholeDatesAndNeverShowsMoreThanTenMinutes) {
+    struct Case {
+        const char* name;
+        dk::DateTime receipt;
+        dk::DateTime now;
+        long long jump;    // seconds the clock is moved after the first frame (0: not moved)
+        const char* first; // the text after the first frame ("" when due at once)
+        double dueAfter;   // seconds until due, counted after the jump; -1 when due at once, -2 when
+                           // only the first text is checked
+    };
+    const Case cases[] = {
+        {"over midnight at a month end", {2024, 3, 31, 23, 50, 30}, {2024, 4, 1, 0, 0, 10}, 0, "00:20", 20},
+        {"over a leap day", {2024, 2, 29, 23, 50, 15}, {2024, 3, 1, 0, 0, 0}, 0, "00:15", 15},
+        {"over a year end", {2023, 12, 31, 23, 50, 30}, {2024, 1, 1, 0, 0, 0}, 0, "00:30", 30},
+        {"counting on over midnight", {2024, 3, 31, 23, 50, 0}, {2024, 3, 31, 23, 59, 50}, 0, "00:10", 10},
+        {"received just now", {2024, 5, 15, 12, 0, 0}, {2024, 5, 15, 12, 0, 0}, 0, "10:00", -2},
+        {"receipt after now: clock set back", {2024, 5, 15, 12, 0, 0}, {2024, 5, 15, 11, 0, 0}, 0, "", -1},
+        {"receipt a month ahead", {2024, 6, 15, 12, 0, 0}, {2024, 5, 15, 12, 0, 0}, 0, "", -1},
+        {"clock set back an hour while counting",
+         {2024, 5, 15, 12, 0, 0},
+         {2024, 5, 15, 12, 2, 0},
+         -3600,
+         "08:00",
+         -1},
+        {"clock moved forward while counting",
+         {2024, 5, 15, 12, 0, 0},
+         {2024, 5, 15, 12, 2, 0},
+         3600,
+         "08:00",
+         -1},
+    };
+    for (const float fps : {30.0f, 240.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(fps)) + " fps");
+            MenuOptions options;
+            options.now = c.now;
+            options.setUp = [&](hDataManager& d) {
+                SetGiftReceipt(d, c.receipt);
+                d.bIsGiftTime = false; // counting, as after a receipt
+            };
+            Menu menu(options);
+            const float dt = 1.0f / fps;
+            if (c.first[0] == '\0') {
+                EXPECT_TRUE(menu.Data().bIsGiftTime);
+                continue;
+            }
+            EXPECT_EQ(menu.TextOf("GiftTimeText"), c.first);
+            if (c.dueAfter == -2)
+                continue;
+            if (c.jump != 0)
+                menu.engine->clock().Set(Plus(menu.engine->clock().Now(), c.jump));
+            const double limit = c.dueAfter < 0 ? 0.0 : c.dueAfter;
+            double waited = 0.0;
+            while (!menu.Data().bIsGiftTime && waited < limit + 2.0) {
+                menu.Frames(1, dt);
+                waited += dt;
+                ASSERT_LE(menu.Data().iGiftTime_min * 60 + menu.Data().iGiftTime_sec, 600);
+                ASSERT_LE(menu.TextOf("GiftTimeText"), "10:00");
+            }
+            EXPECT_TRUE(menu.Data().bIsGiftTime);
+            EXPECT_NEAR(waited, limit, 1.1) << "due on time";
+        }
+    }
+}
+
+TEST(MenuEvent, AnEventRunsOnlyItsThirtyMinutesWhateverTheClockDoes) {
+    struct Case {
+        const char* name;
+        dk::DateTime now;
+        long long endIn;   // the stored end, seconds after now
+        long long jump;    // seconds the clock is moved after the first frame (0: not moved)
+        const char* first; // the countdown after the first frame ("" when not running)
+        double endsAfter;  // real seconds until it ends, counted after the jump; -1: only the first text
+    };
+    const Case cases[] = {
+        {"stored end further off than an event lasts", kNoon, 3630, 0, "", 0},
+        {"a whole event", kNoon, 30 * 60, 0, "30:0", -1},
+        {"over midnight", {2024, 5, 15, 23, 59, 50}, 20, 0, "0:20", 20},
+        {"over a month end", {2024, 5, 31, 23, 59, 50}, 20, 0, "0:20", 20},
+        {"clock set back an hour while running", kNoon, 20, -3600, "0:20", 20},
+        {"clock set back ten seconds while running", kNoon, 20, -10, "0:20", 20},
+        {"clock moved forward an hour while running", kNoon, 20, 3600, "0:20", 0},
+    };
+    for (const float fps : {30.0f, 240.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(fps)) + " fps");
+            MenuOptions options;
+            options.now = c.now;
+            options.setUp = [&](hDataManager& d) {
+                SetEventEnd(d, Plus(c.now, c.endIn));
+                d.bIsEventTime = true; // as decided at load
+            };
+            Menu menu(options);
+            if (c.first[0] == '\0') {
+                EXPECT_FALSE(menu.Data().bIsEventTime);
+                EXPECT_FALSE(menu.Shown("EventTimerBox"));
+                continue;
+            }
+            EXPECT_EQ(menu.TextOf("EventTimerText"), c.first);
+            if (c.endsAfter < 0)
+                continue;
+            if (c.jump != 0)
+                menu.engine->clock().Set(Plus(menu.engine->clock().Now(), c.jump));
+            const float dt = 1.0f / fps;
+            double ran = 0.0;
+            while (menu.Data().bIsEventTime && ran < c.endsAfter + 2.0) {
+                menu.Frames(1, dt);
+                ran += dt;
+                const std::string text = menu.TextOf("EventTimerText");
+                const size_t colon = text.find(':');
+                ASSERT_NE(colon, std::string::npos) << text;
+                ASSERT_LE(std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1)), 30 * 60)
+                    << text;
+            }
+            EXPECT_FALSE(menu.Data().bIsEventTime);
+            EXPECT_FALSE(menu.Shown("EventTimerBox"));
+            EXPECT_NEAR(ran, c.endsAfter, 1.1) << "the event lasts no longer than it had left";
+        }
+    }
+}
+
+TEST(MenuEvent, AClockSetBackKeepsTheTimeLeftInTheSaveForTheNextStart) {
+    MenuOptions options;
+    options.setUp = [](hDataManager& d) {
+        SetEventEnd(d, Plus(kNoon, 10 * 60));
+        d.bIsEventTime = true;
+    };
+    Menu menu(options);
+    menu.engine->clock().Set(Plus(kNoon, -3600));
+    menu.Frames(1);
+    EXPECT_EQ(menu.TextOf("EventTimerText"), "10:0");
+    const auto saved = statetest::SavedValues(menutest::SavePath(menu.dataDir));
+    EXPECT_EQ(saved.at("EventEndHour"), "11");
+    EXPECT_EQ(saved.at("EventEndMin"), "10");
+    menu.Load();
+    EXPECT_TRUE(menu.Data().bIsEventTime);
+    EXPECT_EQ(menu.TextOf("EventTimerText"), "10:0") << "the next visit agrees";
+}
+
+TEST(MenuEvent, AtLoadAClockBeforeTheStoredStartNeitherRunsNorDrawsAnEvent) {
+    struct Case {
+        const char* name;
+        long long endIn; // the stored end, seconds after now
+        bool running;
+    };
+    const Case cases[] = {
+        {"end half an hour and a minute ahead", 31 * 60, false},
+        {"end a day ahead", 86400, false},
+        {"end thirty minutes ahead", 30 * 60, true},
+        {"end now", 0, true},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 10; ++seed) { // a draw would start an event in three of them
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            enginetest::TempFolder folder;
+            auto values = Moment("EventEnd", Plus(kNoon, c.endIn));
+            values["ReviewCount"] = "60";
+            ASSERT_TRUE(
+                WriteFileAtomically(menutest::SavePath(folder.Path()), statetest::SaveFileText(values)));
+            MenuOptions options;
+            options.dataDir = folder.Path();
+            options.seed = seed;
+            Menu menu(options);
+            EXPECT_EQ(menu.Shown("EventTimerBox"), c.running && c.endIn > 0);
+            const dk::DateTime end{menu.Data().iEventEnd_Year, menu.Data().iEventEnd_Month,
+                                   menu.Data().iEventEnd_Day,  menu.Data().iEventEnd_hour,
+                                   menu.Data().iEventEnd_min,  menu.Data().iEventEnd_sec};
+            EXPECT_EQ(end, Plus(kNoon, c.endIn)) << "no new event was drawn";
+        }
+    }
+}
+
+// The "x2" sign over the versus tab's button follows the event, whichever tab shows.
+TEST(MenuEvent, TheSignOnTheTabBarGoesWhenTheEventEnds) {
+    struct Case {
+        const char* name;
+        long long endIn; // the stored end, seconds after the menu opens
+        bool versusTab;  // the versus tab is opened during the event
+    };
+    const Case cases[] = {
+        {"menu open at the end, stage tab", 5, false},
+        {"menu open at the end, versus tab", 5, true},
+        {"the event ended during a level", -5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuOptions options;
+        options.setUp = [&](hDataManager& d) {
+            SetEventEnd(d, Plus(kNoon, c.endIn));
+            d.bIsEventTime = true;   // still set from the load, before the level
+            d.iMainMenuTapCount = 0; // the stage tab in front
+        };
+        Menu menu(options);
+        StageSelectManager& controller = menu.Controller();
+        if (c.endIn > 0) {
+            EXPECT_TRUE(menu.Shown("EventTimeImgs"));
+            if (c.versusTab) {
+                ASSERT_TRUE(menu.Click("MultiWindowSwapBt"));
+                EXPECT_TRUE(menu.Shown("EventDoubleSign"));
+                menu.Frames(2);
+                EXPECT_TRUE(controller.IsSequenceRunning(StageSelectManager::kBlinkIn) ||
+                            controller.IsSequenceRunning(StageSelectManager::kBlinkOut));
+            }
+            menu.Seconds(static_cast<float>(c.endIn) + 1.0f);
+        }
+        EXPECT_FALSE(menu.Data().bIsEventTime);
+        EXPECT_FALSE(menu.Shown("EventTimeImgs"));
+        EXPECT_FALSE(menu.Shown("EventDoubleSign"));
+        EXPECT_FALSE(controller.IsSequenceRunning(StageSelectManager::kBlinkIn));
+        EXPECT_FALSE(controller.IsSequenceRunning(StageSelectManager::kBlinkOut));
+    }
+}
+
+// --- reward code: credited once, however its panel goes --------------------------------------------
+
+// Every way a shown reward can leave the screen, from the moment the answer comes.
+TEST(MenuRewardCode, AGrantedAmountIsCreditedAndSavedOnceHoweverThePanelCloses) {
+    struct Case {
+        const char* name;
+        std::function<void(Menu&)> close;
+    };
+    const Case cases[] = {
+        {"collected",
+         [](Menu& m) {
+             m.Seconds(1.5f);
+             ASSERT_TRUE(m.Click("RewardGiftBt"));
+         }},
+        {"back during the animation", [](Menu& m) { m.Frames(10), m.PressBack(); }},
+        {"back, then back again", [](Menu& m) { m.PressBack(), m.PressBack(), m.PressBack(); }},
+        {"the shop opened over the popup", [](Menu& m) { m.Seconds(1.5f), m.Controller().ShopOpen(0); }},
+        {"a side menu opened during the animation", [](Menu& m) { ASSERT_TRUE(m.Click("SideRightBt")); }},
+        {"the menu left during the animation", [](Menu& m) { m.Load(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menu menu;
+        const int32_t before = menu.Data().iDiamond;
+        menu.Controller().RewardButton();
+        menu.kit->AnswerRewardCode("120");
+        menu.Frames(1);
+        ASSERT_TRUE(menu.Shown("RewardPanel"));
+        EXPECT_EQ(menu.Data().iDiamond, before + 120) << "credited when it arrives";
+        c.close(menu);
+        menu.Seconds(2.0f);
+        if (menu.Shown("RewardGiftPanel"))
+            ASSERT_TRUE(menu.Click("RewardGiftBt"));
+        menu.Frames(2);
+        EXPECT_FALSE(menu.Shown("RewardPanel"));
+        EXPECT_FALSE(menu.Shown("RewardGiftPanel"));
+        EXPECT_EQ(menu.Data().iDiamond, before + 120) << "exactly once";
+        EXPECT_THAT(menu.SaveFile(), HasSubstr("<Diamond>" + std::to_string(before + 120) + "</Diamond>"));
+    }
+}
+
+TEST(MenuRewardCode, AnAnswerArrivingAfterTheMenuWasLeftIsKept) {
+    Menu menu;
+    const int32_t before = menu.Data().iDiamond;
+    menu.Controller().RewardButton();
+    testsupport::LevelStart(menu.Data());
+    menu.engine->LoadScene(4); // a level starts before the service answers
+    menu.Frames(2);
+    menu.kit->AnswerRewardCode("75");
+    menu.Frames(1);
+    EXPECT_EQ(menu.Data().iDiamond, before + 75);
+    EXPECT_THAT(menu.SaveFile(), HasSubstr("<Diamond>" + std::to_string(before + 75) + "</Diamond>"));
+}
+
+TEST(MenuRewardCode, TwoAnswersBeforeCollectingAddUp) {
+    struct Case {
+        const char* name;
+        float secondAfter; // seconds after the first answer
+    };
+    for (const Case c : {Case{"during the animation", 0.3f}, Case{"over the shown popup", 2.0f}}) {
+        SCOPED_TRACE(c.name);
+        Menu menu;
+        const int32_t before = menu.Data().iDiamond;
+        menu.Controller().RewardButton();
+        menu.kit->AnswerRewardCode("120");
+        menu.Frames(1);
+        menu.Seconds(c.secondAfter);
+        menu.Controller().RewardButton();
+        menu.kit->AnswerRewardCode("30");
+        menu.Frames(1);
+        menu.Seconds(1.5f);
+        ASSERT_TRUE(menu.Shown("RewardGiftPanel"));
+        EXPECT_EQ(menu.TextOf("RewardDiaText"), "150");
+        ASSERT_TRUE(menu.Click("RewardGiftBt"));
+        EXPECT_EQ(menu.Data().iDiamond, before + 150);
+        EXPECT_EQ(menu.Data().iUUIDRewardDiaNum, 0);
+        EXPECT_THAT(menu.SaveFile(), HasSubstr("<Diamond>" + std::to_string(before + 150) + "</Diamond>"));
+    }
+}
+
+TEST(MenuRewardCode, ANegativeNumberIsIgnoredWithALogLine) {
+    for (const char* answer : {"-5", "-2147483648"}) {
+        SCOPED_TRACE(answer);
+        Menu menu;
+        const int32_t before = menu.Data().iDiamond;
+        menu.Controller().RewardButton();
+        menu.kit->AnswerRewardCode(answer);
+        menu.Frames(1);
+        EXPECT_FALSE(menu.Shown("RewardPanel"));
+        EXPECT_EQ(menu.Data().iUUIDRewardDiaNum, 0);
+        EXPECT_EQ(menu.Data().iDiamond, before);
+        EXPECT_EQ(menu.LogLinesWith(std::string("NativeRewardResult: negative diamonds ignored: ") + answer),
+                  1);
+    }
+}
+
 } // namespace

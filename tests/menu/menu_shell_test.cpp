@@ -140,7 +140,11 @@ TEST(MenuShell, TheFrontTabIsTheStageTabUntilTheThirdStartThenEitherOne) {
             options.seed = seed;
             options.setUp = [=](hDataManager& d) {
                 d.iMainMenuTapCount = taps;
-                d.iEventEnd_Year = 2030; // an event runs, as the load found
+                d.iEventEnd_hour = menutest::kNoon.hour; // an event runs ten more minutes, as the load found
+                d.iEventEnd_Year = menutest::kNoon.year;
+                d.iEventEnd_Month = menutest::kNoon.month;
+                d.iEventEnd_Day = menutest::kNoon.day;
+                d.iEventEnd_min = 10;
                 d.bIsEventTime = true;
             };
             Menu menu(options);

@@ -2,11 +2,14 @@
 // and the balls left out.
 
 #include "menu/MenuTables.h"
+#include "state/CloudSave.h"
 #include "state/GameStateFields.h"
 #include "tests/menu/MenuFixture.h"
 
 #include <gmock/gmock.h>
 #include <set>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -269,9 +272,74 @@ TEST(MenuStage, ASignInRefreshesTheStageButtons) {
     EXPECT_THAT(Lines(out), ElementsAre("delivered=1", "Stage_3_BestScore text=44"));
     EXPECT_EQ(menu.PictureOf("Stage_3"), "UI/0_main/box_challenge_bt_socore");
     EXPECT_TRUE(menu.Shown("Stage_4_Price")) << "stage 4 is now the next to buy";
-    EXPECT_FALSE(menu.Reacts("Stage_4")) << "a refresh never enables a button; only a purchase does";
-    menu.Load();
-    EXPECT_TRUE(menu.Reacts("Stage_4")) << "the next visit builds it enabled";
+    EXPECT_TRUE(menu.Reacts("Stage_4")) << "the next to buy reacts at once";
+    EXPECT_FALSE(menu.Reacts("Stage_5"));
+}
+
+// The cloud text of the current state with other stages open and a newer generation.
+std::string CloudCopyWithOpenStages(const hDataManager& d, int openStage) {
+    std::vector<std::string> fields;
+    std::istringstream in(CloudSave::Compose(d));
+    for (std::string field; std::getline(in, field, '|');)
+        fields.push_back(field);
+    fields[4] = std::to_string(openStage);
+    fields[CloudSave::kSaveCountIndex] = std::to_string(std::stoll(fields[CloudSave::kSaveCountIndex]) + 1);
+    std::string text;
+    for (const std::string& field : fields)
+        text += (text.empty() ? "" : "|") + field;
+    return text;
+}
+
+// A cloud copy arriving while the unlock view of a stage is up: the stage buttons follow it at once,
+// and an unlock never charges for a stage already open nor closes the stages above it.
+TEST(MenuStage, ACloudCopyInTheMenuRefreshesTheButtonsAndAnUnlockNeverGoesBack) {
+    struct Case {
+        const char* name;
+        int openBefore;
+        int viewOf;    // the stage whose unlock view is up
+        int cloudOpen; // stages the cloud copy has open
+        int openAfter; // after tapping Unlock
+    };
+    const Case cases[] = {
+        {"the cloud opened this stage and the next", 2, 3, 4, 4},
+        {"the cloud opened this stage", 2, 3, 3, 3},
+        {"the cloud opened every stage", 2, 3, 6, 6},
+        {"the cloud has fewer stages: the view's stage is bought as before", 3, 4, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t coins = c.cloudOpen < c.openBefore ? 50000 : 20000;
+        Menu menu(WithCoins(coins, c.openBefore));
+        ASSERT_TRUE(menu.Click("Stage_" + std::to_string(c.viewOf)));
+        ASSERT_TRUE(menu.Shown("UnLockPopupBg"));
+        menu.Data().NativeLoadData(CloudCopyWithOpenStages(menu.Data(), c.cloudOpen));
+        ASSERT_EQ(menu.Data().iOpenStage, c.cloudOpen);
+        menu.Data().iCoin = coins; // the copy also brought its balance
+        for (int stage = 3; stage <= 6; ++stage) {
+            SCOPED_TRACE(stage);
+            const std::string n = std::to_string(stage);
+            EXPECT_EQ(menu.Reacts("Stage_" + n), stage <= c.cloudOpen + 1);
+            if (stage <= c.cloudOpen) {
+                EXPECT_TRUE(menu.Shown("Stage_" + n + "_BestScore"));
+                EXPECT_EQ(menu.PictureOf("Stage_" + n), "UI/0_main/box_challenge_bt_socore");
+            } else if (stage == c.cloudOpen + 1) {
+                EXPECT_TRUE(menu.Shown("Stage_" + n + "_Price"));
+            }
+        }
+        menu.Host().TakeNewMessages();
+        ASSERT_TRUE(menu.Click("UnlockBt"));
+        EXPECT_EQ(menu.Data().iOpenStage, c.openAfter);
+        EXPECT_EQ(menu.Data().iCoin, c.cloudOpen < c.openBefore ? coins - 50000 : coins);
+        EXPECT_TRUE(menu.Shown("StartPopupBg")) << "the stage is open: its start view";
+        EXPECT_FALSE(menu.Shown("UnLockPopupBg"));
+        EXPECT_THAT(menu.SaveFile(), HasSubstr("<OpenStage>" + std::to_string(c.openAfter) + "</OpenStage>"));
+        if (c.cloudOpen >= c.viewOf) {
+            EXPECT_TRUE(menu.Host().TakeNewMessages().empty()) << "no achievement for a stage not bought";
+            EXPECT_EQ(menu.LogLinesWith("OpenChallengStage: stage " + std::to_string(c.viewOf) +
+                                        " is already open"),
+                      1);
+        }
+    }
 }
 
 } // namespace

@@ -96,6 +96,52 @@ TEST_F(StoreTest, AFailedInitialisationIsReportedAndAnswersAfterTheManagerAreDro
     EXPECT_EQ(listener->heard.size(), 1u) << "the manager is gone: nothing more is heard";
 }
 
+// A store whose earlier sessions may still answer after it was initialised again, as a real store
+// SDK with a late purchase does.
+class SessionStore : public dk::FakeStore {
+public:
+    void Initialize(const std::vector<std::string>& productCodes, int storeNumber, Answers answers) override {
+        sessions.push_back(answers);
+        FakeStore::Initialize(productCodes, storeNumber, std::move(answers));
+    }
+    std::vector<Answers> sessions;
+};
+
+TEST(StoreSessions, ASecondInitializeNeverHandsTheFirstStoresAnswersToTheSecondListener) {
+    dk::Engine engine;
+    engine.MakeCurrent();
+    auto store = std::make_shared<SessionStore>();
+    store->initializeAtOnce = false;
+    dk::InstallStore(engine, store);
+    engine.Frame(kFrame); // frame 1
+    auto first = std::make_shared<RecordingListener>(engine);
+    auto second = std::make_shared<RecordingListener>(engine);
+    dk::InappManager& manager = dk::InappManager::Instance();
+    manager.Initialize({"gem_small"}, first, 1);
+    manager.Initialize({"gem_small", "gem_large"}, second, 1);
+    ASSERT_EQ(store->sessions.size(), 2u);
+    EXPECT_EQ(engine.log().Contains("InappManager: initialised again"), true);
+
+    // The first store answers late: its readiness and its purchase belong to the first listener.
+    store->sessions[0].onInitialized();
+    store->sessions[0].onPurchased("gem_small");
+    engine.Frame(kFrame); // frame 2
+    EXPECT_THAT(first->heard, ElementsAre("initialized @2", "bought gem_small at  @2"));
+    EXPECT_TRUE(second->heard.empty());
+    EXPECT_FALSE(manager.IsInitialized()) << "the second store has not said it is ready";
+
+    store->sessions[1].onInitialized();
+    store->sessions[1].onPurchased("gem_large");
+    engine.Frame(kFrame); // frame 3
+    EXPECT_TRUE(manager.IsInitialized());
+    EXPECT_THAT(second->heard, ElementsAre("initialized @3", "bought gem_large at  @3"));
+    EXPECT_EQ(first->heard.size(), 2u);
+    manager.Purchase("gem_unknown");
+    engine.Frame(kFrame); // frame 4
+    EXPECT_THAT(second->heard.back(), "failed gem_unknown 2 @4");
+    EXPECT_EQ(first->heard.size(), 2u);
+}
+
 class DesktopStoreTest : public ::testing::Test {
 protected:
     DesktopStoreTest() {

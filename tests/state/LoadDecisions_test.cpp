@@ -22,11 +22,14 @@ struct GiftCase {
     int minutes, seconds;
 };
 
-TEST(GiftAtLoad, CountsOnlyForARecentReceiptOfThisMonth) {
+TEST(GiftAtLoad, CountsOnlyForAReceiptLessThanTenMinutesBeforeNow) {
     const GiftCase cases[] = {
         {"9 min 55 s ago", {2024, 5, 15, 12, 0, 0}, {2024, 5, 15, 11, 50, 5}, false, 9, 55},
         {"just now", {2024, 5, 15, 12, 0, 0}, {2024, 5, 15, 12, 0, 0}, false, 0, 0},
         {"over midnight", {2024, 5, 15, 0, 3, 0}, {2024, 5, 14, 23, 58, 30}, false, 4, 30},
+        {"over midnight at a month end", {2024, 5, 1, 0, 3, 0}, {2024, 4, 30, 23, 58, 30}, false, 4, 30},
+        {"over a year end", {2024, 1, 1, 0, 1, 0}, {2023, 12, 31, 23, 59, 0}, false, 2, 0},
+        {"receipt after now: clock set back", {2024, 5, 15, 12, 0, 0}, {2024, 5, 15, 12, 5, 0}, true, 10, 0},
         {"ten minutes ago", {2024, 5, 15, 12, 0, 0}, {2024, 5, 15, 11, 50, 0}, true, 10, 0},
         {"day before yesterday", {2024, 5, 15, 12, 0, 0}, {2024, 5, 13, 11, 55, 0}, true, 10, 0},
         {"another month", {2024, 5, 15, 12, 0, 0}, {2024, 4, 15, 11, 55, 0}, true, 10, 0},
