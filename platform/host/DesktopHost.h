@@ -26,6 +26,9 @@ struct DesktopHostOptions {
 // - "mySavedGameSave": the cloud-save text is kept in "host_cloud_save.txt";
 // - sign-in (message 104) is always refused ("GoogleSignResult" -1); there is no matchmaking, so a
 //   versus search falls back to the computer opponent;
+// - a pack purchase (message 125 with the pack index) goes through the store wrapper with the
+//   index-th product code, the same way as the shop's packs: the desktop's sandbox store asks the
+//   player, and the wrapper's listener credits the pack;
 // - every message text and call goes to the log.
 class DesktopHost : public Host {
 public:
@@ -57,6 +60,7 @@ public:
 
 private:
     void OnMessage(const std::string& text);
+    void PurchasePack(int pack);
     void ReportStartUp();
     std::string FilePath(const char* leaf) const;
 
