@@ -47,6 +47,7 @@ int Play(DesktopGame& game) {
         if (spent < kMinFrame)
             std::this_thread::sleep_for(kMinFrame - spent);
     }
+    game.RememberWindowPlacement();
     return 0;
 }
 
@@ -61,7 +62,9 @@ int RunDesktopScript(DesktopGame& game, std::istream& script, float frameSeconds
         if (!game.Frame(run.frameSeconds, false))
             run.quit = true;
     };
-    run.screenshot = [&game](const std::string& path, std::string& error) { return game.Screenshot(path, error); };
+    run.screenshot = [&game](const std::string& path, std::string& error) {
+        return game.Screenshot(path, error);
+    };
     return RunScript(run, script, err, MakeCommandTable());
 }
 
