@@ -32,6 +32,7 @@ DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
 
     dk::DesktopHostOptions hostOptions;
     hostOptions.language = options.language;
+    hostOptions.playerName = InstallDesktopPlayerName(*m_engine);
     m_host = dk::InstallDesktopHost(*m_engine, hostOptions);
     m_audio = dk::SdlMixerBackend::Open(m_engine->log());
     if (m_audio)

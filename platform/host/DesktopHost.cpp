@@ -1,6 +1,7 @@
 #include "platform/host/DesktopHost.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/host/PlayerNameSetting.h"
 #include "platform/host/RecordingHost.h"
 #include "platform/store/InappManager.h"
 
@@ -227,12 +228,16 @@ std::string DesktopHost::NationAndLanguageText() const {
     return info.country + "|" + std::to_string(info.language);
 }
 
-std::string DesktopHost::DesktopPlayerName() {
+std::string DesktopHost::LoginName() {
     if (const char* user = std::getenv("USER"); user && user[0])
         return user;
     if (const passwd* account = getpwuid(geteuid()); account && account->pw_name && account->pw_name[0])
         return account->pw_name;
-    return "Player";
+    return "";
+}
+
+std::string DesktopHost::DesktopPlayerName() {
+    return PlayerNameSetting::Suggested(LoginName());
 }
 
 std::string DesktopHost::DesktopLocale() {

@@ -12,7 +12,7 @@ struct DesktopHostOptions {
     int language = -1;
     // Locale name such as "ko_KR.UTF-8"; empty: read LC_ALL, LC_MESSAGES, LANG in that order.
     std::string locale;
-    // The player's display name; empty: the desktop user's login name (DesktopPlayerName).
+    // The player's display name (the front end's PlayerNameSetting); empty: DesktopPlayerName.
     std::string playerName;
 };
 
@@ -54,7 +54,9 @@ public:
     };
     static LocaleInfo FromLocale(const std::string& locale);
     static std::string DesktopLocale();
-    // The login name of the desktop user ($USER, else the account's name), else "Player".
+    // The login name of the desktop user ($USER, else the account's name), else "".
+    static std::string LoginName();
+    // The name suggested by the login name: "alice" -> "Alice", "Player" for root or none.
     static std::string DesktopPlayerName();
     static bool IsDeviceUuid(const std::string& text);
 

@@ -3,7 +3,9 @@
 namespace dk {
 
 namespace {
-bool IsDown(TouchPhase phase) { return phase != TouchPhase::Ended && phase != TouchPhase::Canceled; }
+bool IsDown(TouchPhase phase) {
+    return phase != TouchPhase::Ended && phase != TouchPhase::Canceled;
+}
 } // namespace
 
 void Input::SetTouch(TouchPhase phase, const glm::vec2& position) {
@@ -48,6 +50,8 @@ void Input::SetFingerUp(const glm::vec2& position) {
 void Input::Sample() {
     m_backDown = m_backPending;
     m_backPending = false;
+    m_keys.clear();
+    m_keys.swap(m_keysPending);
 
     const bool hadTouch = m_hasTouch;
     const glm::vec2 previous = m_touch.position;

@@ -145,11 +145,23 @@ bool Window::PumpEvents(Input* input, const WindowEvents& events) {
                 m_fingerDown = false;
             }
             break;
+        case SDL_TEXTINPUT:
+            if (input)
+                input->TypeText(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            // The editing keys of a text entry repeat while held; the others act once.
+            if (input && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+                input->PressKey(KeyboardEvent::Kind::Backspace);
+                break;
+            }
             if (e.key.repeat)
                 break;
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+            if (input && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                          e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                input->PressKey(KeyboardEvent::Kind::Enter);
+            } else if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                       e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                 if (events.back)
                     events.back();
             } else if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
