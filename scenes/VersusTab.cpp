@@ -150,7 +150,7 @@ void BuildPlayerName(MainMenuParts& parts, dk::GameObject* tab) {
     flag->gameObject().AddComponent<myNationFlag>();
 
     dk::Button* chip = dk::CreateButton(tab, "PlayerNameBt", "",
-                                        At(kVersusTabButton + glm::vec2{100.0f, 0.0f}, {136.0f, 52.0f}));
+                                        At(kVersusTabButton + glm::vec2{92.0f, 0.0f}, {132.0f, 52.0f}));
     chip->gameObject().GetComponent<dk::Image>()->color = dk::Color32(0, 0, 0, 90);
     chip->AddOperation(name, "OpenNameField");
     name->nameButton = &chip->gameObject();
@@ -174,6 +174,7 @@ void BuildPlayerName(MainMenuParts& parts, dk::GameObject* tab) {
     ok->AddOperation(name, "SubmitName");
     name->namePanel = popup.panel;
     name->field = field;
+    parts.menu->_PlayerNamePanel = popup.panel; // the back key closes it
 }
 
 } // namespace

@@ -88,6 +88,12 @@ TEST(PlayerName, AskedOnceInTheVersusTabTypedAndReportedAtTheNextStart) {
         ASSERT_TRUE(menu.Click("PlayerNameBt"));
         EXPECT_TRUE(menu.Shown("PlayerNamePanel"));
         EXPECT_EQ(menu.TextOf("PlayerNameText"), "Zoë Kwo|");
+        menu.Type({Typed("xyz")});
+        menu.engine->input().PressBack(); // closes the field, keeps the name, asks no quit question
+        menu.Frames(1);
+        EXPECT_FALSE(menu.Shown("PlayerNamePanel"));
+        EXPECT_FALSE(menu.Shown("QuitPopupPanel"));
+        EXPECT_EQ(menu.Data().sMyName, "Zoë Kwo");
     }
     dk::Settings stored;
     stored.Open(data.Path() + "/settings.txt");
