@@ -62,9 +62,7 @@ int RunDesktopScript(DesktopGame& game, std::istream& script, float frameSeconds
         if (!game.Frame(run.frameSeconds, false))
             run.quit = true;
     };
-    run.screenshot = [&game](const std::string& path, std::string& error) {
-        return game.Screenshot(path, error);
-    };
+    run.screenshot = [&game](const std::string& path, std::string& error) { return game.Screenshot(path, error); };
     return RunScript(run, script, err, MakeCommandTable());
 }
 

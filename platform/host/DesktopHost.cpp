@@ -131,8 +131,7 @@ void DesktopHost::CallActivity(const std::string& method, const std::string& tex
 
 std::string DesktopHost::CallApp(const std::string& method) {
     m_engine.log().Write("host " + method);
-    if (method ==
-        host_method::kGetNetworkCountryIso) { // a desktop has no mobile network: the locale's country
+    if (method == host_method::kGetNetworkCountryIso) { // a desktop has no mobile network: the locale's country
         LocaleInfo info = FromLocale(m_options.locale.empty() ? DesktopLocale() : m_options.locale);
         return info.country != "none" ? info.country : std::string();
     }

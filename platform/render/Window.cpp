@@ -4,6 +4,7 @@
 #include "platform/render/Gl.h"
 
 #include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -131,9 +132,7 @@ bool Window::PumpEvents(Input* input, const WindowEvents& events) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            open = false;
-            break;
+        case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT:
             RefreshDrawableSize();
             if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -176,11 +175,13 @@ bool Window::PumpEvents(Input* input, const WindowEvents& events) {
             }
             break;
         case SDL_FINGERMOTION:
-            if (input && m_fingerDown && m_fingerId == FingerKey(e.tfinger))
+            if (input && m_fingerDown &&
+                m_fingerId == FingerKey(e.tfinger))
                 input->SetFingerDown(FingerPixel(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            if (input && m_fingerDown && m_fingerId == FingerKey(e.tfinger)) {
+            if (input && m_fingerDown &&
+                m_fingerId == FingerKey(e.tfinger)) {
                 m_fingerDown = false;
                 input->SetFingerUp(FingerPixel(e.tfinger.x, e.tfinger.y));
             }
@@ -190,16 +191,13 @@ bool Window::PumpEvents(Input* input, const WindowEvents& events) {
             if (!e.adevice.iscapture && events.audioDevicesChanged)
                 events.audioDevicesChanged();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return open;
 }
 
-void Window::Swap() {
-    SDL_GL_SwapWindow(m_window);
-}
+void Window::Swap() { SDL_GL_SwapWindow(m_window); }
 
 void Window::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -237,8 +235,7 @@ bool OpenWebPage(const std::string& url) {
 }
 
 bool WritePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 ||
-        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
     return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }

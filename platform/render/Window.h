@@ -27,8 +27,8 @@ struct WindowOptions {
 
 // What the window reports besides the finger, which goes straight into the engine's input.
 struct WindowEvents {
-    std::function<void()> back;                // Esc or the Android back key
-    std::function<void()> focusGained;         // the window got the keyboard focus back
+    std::function<void()> back;        // Esc or the Android back key
+    std::function<void()> focusGained; // the window got the keyboard focus back
     std::function<void()> audioDevicesChanged; // an audio output appeared or disappeared
 };
 
