@@ -75,6 +75,7 @@ public:
 
     // --- versus (StageSelectManager_Versus.cpp) ----------------------------------------------------
     dk::GameObject* _MultiWaitingPanel = nullptr;
+    dk::GameObject* _PlayerNamePanel = nullptr; // the versus tab's name field, where there is one
     dk::GameObject* _multiRewardBox = nullptr;
 
     // Names of the event sign's timed sequences.
@@ -203,6 +204,7 @@ private:
 
     // --- versus ------------------------------------------------------------------------------------
     void MultiRestartCheck();
+    void PlayerNamePanelClose(); // keeps the name as it was; the tab asks again while none is chosen
     void MultiStageEnter(int stageKind);
     friend void RegisterStageSelectVersusOperations(dk::OperationRegistry& registry);
 

@@ -166,6 +166,7 @@ bool StageSelectManager::CloseOpenPanels(CloseSet set) {
         {ChallengePopupPanel, &StageSelectManager::CloseChallengePopup, true, true, true},
         {_ReviewPanel, &StageSelectManager::ReviewPopupNo, true, true, true},
         {_GoShopPanel, &StageSelectManager::GoShopNoBt, false, true, true},
+        {_PlayerNamePanel, &StageSelectManager::PlayerNamePanelClose, true, true, true},
     };
     bool closed = false;
     if (set != CloseSet::Shop && IsShown(rewardPanel)) {

@@ -89,6 +89,11 @@ void StageSelectManager::MultiAIModeStart() {
         prize->TextSet();
 }
 
+void StageSelectManager::PlayerNamePanelClose() {
+    Play(buttonSound);
+    SetShown(_PlayerNamePanel, false);
+}
+
 void StageSelectManager::MultiCancelBt() {
     // Once the match is confirmed the stake is taken and the versus scene is on its way: the search
     // can no longer be called off, or the stake would be lost with no match.

@@ -1,6 +1,8 @@
 #include "scenes/VersusTab.h"
 
 #include "menu/MenuTables.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/TextField.h"
 #include "scenes/MainMenuLayout.h"
 #include "scenes/Scene_MainMenu.h"
 #include "versus/CoinTurnning.h"
@@ -10,6 +12,7 @@
 #include "versus/MultiWaitingRoom.h"
 #include "versus/MyIcon.h"
 #include "versus/OppIcon.h"
+#include "versus/PlayerNameField.h"
 #include "versus/SearchMove.h"
 #include "versus/matchingOpp.h"
 #include "versus/myNationFlag.h"
@@ -137,6 +140,43 @@ void BuildWaitingPanel(MainMenuParts& parts) {
     menu->_multiRewardBox = prize;
 }
 
+// The player's flag and name on the chosen versus tab, and the popup that asks for the name.
+void BuildPlayerName(MainMenuParts& parts, dk::GameObject* tab) {
+    auto* name = tab->AddComponent<PlayerNameField>();
+    name->clickSource = tab->AddComponent<dk::AudioSource>();
+    dk::Image* flag = dk::CreateImage(tab, "MultiTabNationFlag", "UI/etc/middle/none",
+                                      At(kVersusTabButton + glm::vec2{-105.0f, 0.0f}, {60.0f, 40.0f}));
+    flag->raycastTarget = false;
+    flag->gameObject().AddComponent<myNationFlag>();
+
+    dk::Button* chip = dk::CreateButton(tab, "PlayerNameBt", "",
+                                        At(kVersusTabButton + glm::vec2{92.0f, 0.0f}, {132.0f, 52.0f}));
+    chip->gameObject().GetComponent<dk::Image>()->color = dk::Color32(0, 0, 0, 90);
+    chip->AddOperation(name, "OpenNameField");
+    name->nameButton = &chip->gameObject();
+    name->nameText =
+        Label(&chip->gameObject(), "PlayerNameBtText", "", 26, At({0.0f, 0.0f}, {130.0f, 48.0f}));
+    name->nameText->bestFit = true;
+    name->nameText->minSize = 16;
+    name->nameText->maxSize = 26;
+
+    const Popup popup = MakePopup(parts.popups, "PlayerNamePanel", "UI/etc/popup_bg");
+    Label(popup.card, "PlayerNameTitle", "YOUR NAME", 40, At({0.0f, 150.0f}, {540.0f, 60.0f}));
+    dk::Image* box = dk::CreateImage(popup.card, "PlayerNameBox", "", At({0.0f, 50.0f}, {440.0f, 90.0f}));
+    box->color = dk::Color32(0, 0, 0, 120);
+    auto* field = box->gameObject().AddComponent<dk::TextField>();
+    field->label = Label(&box->gameObject(), "PlayerNameText", "", 44, At({0.0f, 0.0f}, {420.0f, 80.0f}));
+    field->label->wrap = false;
+    Label(popup.card, "PlayerNameHint", "Type a name, then Enter or OK", 24,
+          At({0.0f, -30.0f}, {540.0f, 40.0f}));
+    dk::Button* ok =
+        dk::CreateButton(popup.card, "PlayerNameOkBt", "UI/etc/bt_ok", At({0.0f, -130.0f}, {260.0f, 100.0f}));
+    ok->AddOperation(name, "SubmitName");
+    name->namePanel = popup.panel;
+    name->field = field;
+    parts.menu->_PlayerNamePanel = popup.panel; // the back key closes it
+}
+
 } // namespace
 
 void BuildVersusTab(MainMenuParts& parts) {
@@ -152,6 +192,7 @@ void BuildVersusTab(MainMenuParts& parts) {
         dk::CreateImage(tab, "MultiTabOn", "UI/0_main/tab_multi_on", At(kVersusTabButton, {340.0f, 100.0f}));
     chosen->raycastTarget = false;
     BuildStageEntries(parts, tab);
+    BuildPlayerName(parts, tab);
     tab->SetActive(false);
     BuildWaitingPanel(parts);
 }

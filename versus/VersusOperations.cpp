@@ -7,6 +7,7 @@
 #include "versus/MultiWaitingPanel.h"
 #include "versus/MultiWaitingRewardText.h"
 #include "versus/MultiWaitingRoom.h"
+#include "versus/PlayerNameField.h"
 #include "versus/ReTryBt_m.h"
 #include "versus/ResultPanel_m.h"
 #include "versus/RimMove_m.h"
@@ -29,6 +30,9 @@ void RegisterVersusOperations(dk::OperationRegistry& registry) {
     registry.Add<MultiWaitingRoom>("MultiWaitingRoom", "MyNationChange", &MultiWaitingRoom::MyNationChange);
     registry.Add<SearchMove>("SearchMove", "SearchingEnd", &SearchMove::SearchingEnd);
     registry.Add<CoinTurnning>("CoinTurnning", "setInit", &CoinTurnning::setInit);
+    registry.Add<PlayerNameField>("PlayerNameField", "OpenNameField", &PlayerNameField::OpenNameField);
+    registry.Add<PlayerNameField>("PlayerNameField", "SubmitName", &PlayerNameField::SubmitName);
+    registry.Add<PlayerNameField>("PlayerNameField", "SetPlayerName", &PlayerNameField::SetPlayerName);
 
     // Match.
     using M = MultiManager;

@@ -8,9 +8,11 @@ namespace {
 constexpr int kSettleFrames = 12;            // a fifth of a second for a screen to come up
 constexpr int kMenuPatienceFrames = 60 * 30; // half a minute in the menu with nothing to tap
 // The menu's own popups: the daily reward, the gifts, the request for a review (declined), the quit
-// question (stay) and the offer to go shopping when the coins fall short (declined).
+// question (stay), the offer to go shopping when the coins fall short (declined) and the name the
+// versus tab asks for (the one offered).
 constexpr const char* kMenuPopupButtons[] = {"EveryDayOkBt",    "GiftOkBt",           "RewardGiftBt",
-                                             "ReviewPanelNoBt", "QuitPopupPanelNoBt", "GoShopNoBt"};
+                                             "ReviewPanelNoBt", "QuitPopupPanelNoBt", "GoShopNoBt",
+                                             "PlayerNameOkBt"};
 } // namespace
 
 Bot::Bot(uint32_t seed, AimError error, float dragZ) : m_shooter(seed, error, dragZ) {}

@@ -1,5 +1,8 @@
 #include "app/core/GameSetup.h"
+
 #include "menu/StageSelectManager.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/host/PlayerNameSetting.h"
 #include "platform/host/RecordingHost.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiOperations.h"
@@ -13,6 +16,7 @@
 #include "services/AdSoundOperations.h"
 #include "services/StartupOperations.h"
 #include "state/game_state.h"
+#include "versus/PlayerNameField.h"
 #include "versus/VersusOperations.h"
 #include "versus/hNetworkMessage.h"
 
@@ -40,6 +44,13 @@ void RegisterGameScenes(dk::Engine& engine) {
     scenes::RegisterSceneMainMenu(engine);
     scenes::RegisterSceneMulti(engine);
     (void)engine;
+}
+
+std::string InstallDesktopPlayerName(dk::Engine& engine) {
+    auto setting = std::make_shared<dk::PlayerNameSetting>(engine.settings(), dk::DesktopHost::LoginName(),
+                                                           PlayerNameField::kMaxChars);
+    dk::InstallPlayerNameSetting(engine, setting);
+    return setting->Name();
 }
 
 std::unique_ptr<dk::Engine> CreateGameEngine(const GameOptions& options) {

@@ -20,6 +20,10 @@ void RegisterGameOperations(dk::OperationRegistry& registry);
 // Scene builders by build index and the templates.
 void RegisterGameScenes(dk::Engine& engine);
 
+// The player's name setting of a desktop run (the login name suggests it until the player chooses
+// one), installed on the engine; its Name() is what the desktop host reports.
+std::string InstallDesktopPlayerName(dk::Engine& engine);
+
 // An engine with the game's scenes, operations and the headless platform services (Bullet physics,
 // null audio, null host); front ends replace services afterwards.
 std::unique_ptr<dk::Engine> CreateGameEngine(const GameOptions& options);

@@ -21,6 +21,7 @@ int RunHeadlessScript(const DesktopOptions& options, std::ostream& out, std::ost
     }
     auto engine = CreateGameEngine(options.ToGameOptions());
     ApplyServiceOptions(options, *engine);
+    InstallDesktopPlayerName(*engine); // the console's "call PlayerNameField SetPlayerName NAME" keeps it
     ConsoleRun run{*engine, out, options.FrameSeconds()};
     return RunScript(run, *script, err, MakeCommandTable());
 }

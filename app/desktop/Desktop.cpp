@@ -47,6 +47,7 @@ int Play(DesktopGame& game) {
         if (spent < kMinFrame)
             std::this_thread::sleep_for(kMinFrame - spent);
     }
+    game.RememberWindowPlacement();
     return 0;
 }
 

@@ -19,21 +19,20 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
-    dk::WindowOptions window;
-    window.width = options.screenGiven ? options.screenWidth : 450;
-    window.height = options.screenGiven ? options.screenHeight : 800;
-    m_window = std::make_unique<dk::Window>(window);
-    m_fonts = std::make_unique<dk::FontLibrary>();
-    m_renderer = std::make_unique<dk::Renderer>(*m_fonts);
-
+    // The engine comes first: its settings hold where the window was last time.
     GameOptions game = options.ToGameOptions();
-    game.screenWidth = m_window->DrawableSize().x;
-    game.screenHeight = m_window->DrawableSize().y;
     m_engine = CreateGameEngine(game);
     m_engine->MakeCurrent();
 
+    m_window = std::make_unique<dk::Window>(WindowOptionsFor(options, m_engine->settings()));
+    m_fonts = std::make_unique<dk::FontLibrary>();
+    m_renderer = std::make_unique<dk::Renderer>(*m_fonts);
+    m_engine->screen().width = m_window->DrawableSize().x;
+    m_engine->screen().height = m_window->DrawableSize().y;
+
     dk::DesktopHostOptions hostOptions;
     hostOptions.language = options.language;
+    hostOptions.playerName = InstallDesktopPlayerName(*m_engine);
     m_host = dk::InstallDesktopHost(*m_engine, hostOptions);
     m_audio = dk::SdlMixerBackend::Open(m_engine->log());
     if (m_audio)
@@ -41,6 +40,25 @@ DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
     dk::UiEventSystem::Install(*m_engine);
     m_engine->app().urlOpener = [](const std::string& url) { dk::OpenWebPage(url); };
     ApplyServiceOptions(options, *m_engine);
+}
+
+dk::WindowOptions DesktopGame::WindowOptionsFor(const DesktopOptions& options, const dk::Settings& settings) {
+    dk::WindowOptions window;
+    window.lastPlacement = dk::WindowPlacementSetting::Read(settings);
+    if (options.screenGiven) {
+        window.width = options.screenWidth;
+        window.height = options.screenHeight;
+    } else if (window.lastPlacement) {
+        window.width = window.lastPlacement->width;
+        window.height = window.lastPlacement->height;
+    }
+    return window;
+}
+
+void DesktopGame::RememberWindowPlacement() {
+    dk::WindowPlacementSetting::Write(m_engine->settings(), m_window->Placement());
+    if (!m_engine->settings().Save())
+        m_engine->log().Write("desktop: the window placement could not be stored");
 }
 
 DesktopGame::~DesktopGame() {

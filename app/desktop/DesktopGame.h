@@ -11,8 +11,10 @@ class Engine;
 class FontLibrary;
 class Renderer;
 class SdlMixerBackend;
+class Settings;
 class Window;
 struct WindowEvents;
+struct WindowOptions;
 } // namespace dk
 
 namespace app {
@@ -34,6 +36,11 @@ public:
     // Runs one frame of realDt seconds. With playerInput the window's finger drives the game's touch
     // (scripts leave it off so that only the script touches). Returns false once the window closed.
     bool Frame(float realDt, bool playerInput);
+    // Stores the window's size and position in the settings, for the next start to open there.
+    void RememberWindowPlacement();
+    // The window a start opens: the --screen size, else the last one, else 450 x 800 points, fitted
+    // to the display (and on the display it was last on).
+    static dk::WindowOptions WindowOptionsFor(const DesktopOptions& options, const dk::Settings& settings);
     // Draws the current state again and writes it as a PNG.
     bool Screenshot(const std::string& file, std::string& error);
     // The language index the texts are drawn in: the game state's, else the --language flag, else 0.

@@ -1,7 +1,9 @@
 #include "platform/host/DesktopHost.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/host/PlayerNameSetting.h"
 #include "platform/host/RecordingHost.h"
+#include "platform/store/InappManager.h"
 
 #include <array>
 #include <cctype>
@@ -21,6 +23,7 @@ namespace {
 // The few message kinds the desktop host answers (the numbering is shared with the game).
 constexpr int kMsgGoogleLogin = 104;
 constexpr int kMsgGetMyPath = 118;
+constexpr int kMsgPurchase = 125;
 
 constexpr const char* kDeviceIdFile = "host_device_id.txt";
 constexpr const char* kCloudSaveFile = "host_cloud_save.txt";
@@ -35,13 +38,24 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The small whole number at `from` that ends at a bar ("125|3|0": 125 from 0, 3 from 4), or -1.
+int NumberBeforeBar(const std::string& text, size_t from) {
+    int number = 0;
+    size_t i = from;
+    for (; i < text.size() && i - from < 4 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        number = number * 10 + (text[i] - '0');
+    return i > from && i < text.size() && text[i] == '|' ? number : -1;
+}
+
 // The message kind at the front of a message text ("118|/data|99" -> 118), or -1.
 int KindOf(const std::string& text) {
-    int kind = 0;
-    size_t i = 0;
-    for (; i < text.size() && i < 4 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        kind = kind * 10 + (text[i] - '0');
-    return i > 0 && i < text.size() && text[i] == '|' ? kind : -1;
+    return NumberBeforeBar(text, 0);
+}
+
+// The first number of an integer message ("125|3|0" -> 3), or -1.
+int FirstNumberOf(const std::string& text) {
+    const size_t bar = text.find('|');
+    return bar == std::string::npos ? -1 : NumberBeforeBar(text, bar + 1);
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -136,6 +150,9 @@ void DesktopHost::OnMessage(const std::string& text) {
     case kMsgGoogleLogin:
         DeliverHostCallback(m_engine, "hNetworkMessage", "GoogleSignResult", "-1");
         break;
+    case kMsgPurchase:
+        PurchasePack(FirstNumberOf(text));
+        break;
     default:
         break;
     }
@@ -151,6 +168,18 @@ void DesktopHost::ReportStartUp() {
     std::string cloud;
     if (ReadFile(FilePath(kCloudSaveFile), cloud) && !cloud.empty())
         DeliverHostCallback(m_engine, "hDataManager", "NativeLoadData", cloud);
+}
+
+void DesktopHost::PurchasePack(int pack) {
+    // The store wrapper's listener credits the pack when the player confirms it, as for the shop's
+    // own packs; the host reports nothing itself, so a pack is never credited twice.
+    InappManager* store = m_engine.Service<InappManager>();
+    const size_t packs = store ? store->ProductCodes().size() : 0;
+    if (pack < 0 || static_cast<size_t>(pack) >= packs) {
+        m_engine.log().Write("host: no store product for pack " + std::to_string(pack));
+        return;
+    }
+    store->Purchase(store->ProductCodes()[static_cast<size_t>(pack)]);
 }
 
 void DesktopHost::WindowFocusGained() {
@@ -198,12 +227,16 @@ std::string DesktopHost::NationAndLanguageText() const {
     return info.country + "|" + std::to_string(info.language);
 }
 
-std::string DesktopHost::DesktopPlayerName() {
+std::string DesktopHost::LoginName() {
     if (const char* user = std::getenv("USER"); user && user[0])
         return user;
     if (const passwd* account = getpwuid(geteuid()); account && account->pw_name && account->pw_name[0])
         return account->pw_name;
-    return "Player";
+    return "";
+}
+
+std::string DesktopHost::DesktopPlayerName() {
+    return PlayerNameSetting::Suggested(LoginName());
 }
 
 std::string DesktopHost::DesktopLocale() {

@@ -12,7 +12,7 @@ struct DesktopHostOptions {
     int language = -1;
     // Locale name such as "ko_KR.UTF-8"; empty: read LC_ALL, LC_MESSAGES, LANG in that order.
     std::string locale;
-    // The player's display name; empty: the desktop user's login name (DesktopPlayerName).
+    // The player's display name (the front end's PlayerNameSetting); empty: DesktopPlayerName.
     std::string playerName;
 };
 
@@ -26,6 +26,9 @@ struct DesktopHostOptions {
 // - "mySavedGameSave": the cloud-save text is kept in "host_cloud_save.txt";
 // - sign-in (message 104) is always refused ("GoogleSignResult" -1); there is no matchmaking, so a
 //   versus search falls back to the computer opponent;
+// - a pack purchase (message 125 with the pack index) goes through the store wrapper with the
+//   index-th product code, the same way as the shop's packs: the desktop's sandbox store asks the
+//   player, and the wrapper's listener credits the pack;
 // - every message text and call goes to the log.
 class DesktopHost : public Host {
 public:
@@ -51,12 +54,15 @@ public:
     };
     static LocaleInfo FromLocale(const std::string& locale);
     static std::string DesktopLocale();
-    // The login name of the desktop user ($USER, else the account's name), else "Player".
+    // The login name of the desktop user ($USER, else the account's name), else "".
+    static std::string LoginName();
+    // The name suggested by the login name: "alice" -> "Alice", "Player" for root or none.
     static std::string DesktopPlayerName();
     static bool IsDeviceUuid(const std::string& text);
 
 private:
     void OnMessage(const std::string& text);
+    void PurchasePack(int pack);
     void ReportStartUp();
     std::string FilePath(const char* leaf) const;
 

@@ -48,6 +48,8 @@ void Input::SetFingerUp(const glm::vec2& position) {
 void Input::Sample() {
     m_backDown = m_backPending;
     m_backPending = false;
+    m_keys.clear();
+    m_keys.swap(m_keysPending);
 
     const bool hadTouch = m_hasTouch;
     const glm::vec2 previous = m_touch.position;

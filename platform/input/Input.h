@@ -1,11 +1,20 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 namespace dk {
 
 // Touch phases with the platform's numbering.
 enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+// What the keyboard did for a text entry, in the order it happened.
+struct KeyboardEvent {
+    enum class Kind { Text, Backspace, Enter };
+    Kind kind = Kind::Text;
+    std::string text; // UTF-8 as the platform composed it, for Text
+};
 
 struct Touch {
     TouchPhase phase = TouchPhase::Began;
@@ -31,12 +40,17 @@ public:
     void SetFingerDown(const glm::vec2& position);
     void SetFingerUp(const glm::vec2& position);
     void PressBack() { m_backPending = true; }
+    // Typed text and the editing keys for the next frame, kept in their order.
+    void TypeText(const std::string& utf8) { m_keysPending.push_back({KeyboardEvent::Kind::Text, utf8}); }
+    void PressKey(KeyboardEvent::Kind key) { m_keysPending.push_back({key, {}}); }
 
     void Sample(); // engine, step 2 of the frame
 
     int TouchCount() const { return m_hasTouch ? 1 : 0; }
     const Touch& GetTouch(int /*index*/) const { return m_touch; }
     bool BackPressed() const { return m_backDown; } // true in the one frame after PressBack
+    // The keyboard's events of this frame (empty in frames without any).
+    const std::vector<KeyboardEvent>& Keyboard() const { return m_keys; }
 
 private:
     bool m_pendingSet = false; // a statement for the next frame was made
@@ -48,6 +62,8 @@ private:
     Touch m_touch;
     bool m_backPending = false;
     bool m_backDown = false;
+    std::vector<KeyboardEvent> m_keysPending;
+    std::vector<KeyboardEvent> m_keys;
 };
 
 } // namespace dk

@@ -19,6 +19,26 @@ namespace {
 long long FingerKey(const SDL_TouchFingerEvent& finger) {
     return static_cast<long long>(finger.fingerId) ^ (static_cast<long long>(finger.touchId) << 8);
 }
+
+// The usable area of every display (the desktop less panels and docks), the primary one first.
+std::vector<ScreenRect> UsableAreas() {
+    std::vector<ScreenRect> areas;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+WindowRequest RequestOf(const WindowOptions& options) {
+    WindowRequest request;
+    request.width = options.width;
+    request.height = options.height;
+    request.lastPlacement = options.lastPlacement;
+    return request;
+}
 } // namespace
 
 Window::Window(const WindowOptions& options) {
@@ -38,10 +58,17 @@ Window::Window(const WindowOptions& options) {
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options.width), std::max(1, options.height), flags);
+    // The frame is not known before the window exists: the first fit gives the client area the whole
+    // usable area, FitToDisplay corrects it once the frame can be read.
+    const std::vector<ScreenRect> areas = UsableAreas();
+    const ScreenRect fitted = FitWindow(RequestOf(options), areas);
+    const int x = areas.empty() ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : fitted.x;
+    const int y = areas.empty() ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : fitted.y;
+    m_window = SDL_CreateWindow(options.title.c_str(), x, y, fitted.width, fitted.height, flags);
     if (!m_window)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    m_placement = fitted;
+    FitToDisplay(options);
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
         const std::string error = SDL_GetError();
@@ -66,6 +93,27 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void Window::FitToDisplay(const WindowOptions& options) {
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom, &borders.right) ==
+            0 &&
+        (borders.top | borders.left | borders.bottom | borders.right) != 0) {
+        const ScreenRect fitted = FitWindow(RequestOf(options), UsableAreas(), borders);
+        SDL_SetWindowSize(m_window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(m_window, fitted.x, fitted.y);
+    }
+    NotePlacement();
+}
+
+void Window::NotePlacement() {
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    if (flags &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowPosition(m_window, &m_placement.x, &m_placement.y);
+    SDL_GetWindowSize(m_window, &m_placement.width, &m_placement.height);
+}
+
 void Window::RefreshDrawableSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
@@ -87,6 +135,8 @@ bool Window::PumpEvents(Input* input, const WindowEvents& events) {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT:
             RefreshDrawableSize();
+            if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                NotePlacement();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && events.focusGained)
                 events.focusGained();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_fingerDown && input) {
@@ -94,10 +144,23 @@ bool Window::PumpEvents(Input* input, const WindowEvents& events) {
                 m_fingerDown = false;
             }
             break;
+        case SDL_TEXTINPUT:
+            if (input)
+                input->TypeText(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            // The editing keys of a text entry repeat while held; the others act once.
+            if (input && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+                input->PressKey(KeyboardEvent::Kind::Backspace);
+                break;
+            }
             if (e.key.repeat)
                 break;
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+            if (input && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                          e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                input->PressKey(KeyboardEvent::Kind::Enter);
+            } else if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                       e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                 if (events.back)
                     events.back();
             } else if (e.key.keysym.scancode == SDL_SCANCODE_F11) {

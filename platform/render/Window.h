@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/render/WindowPlacement.h"
+
 #include <functional>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,10 @@ namespace dk {
 class Input;
 
 struct WindowOptions {
-    int width = 450;  // window points, portrait by default
+    int width = 450;  // window points, portrait by default; scaled down to fit the display
     int height = 800; // window points
+    // Where the window was last time (FitWindow): the display to open on and the corner to keep.
+    std::optional<ScreenRect> lastPlacement;
     bool fullscreen = false;
     bool visible = true;
     bool vsync = true;
@@ -28,7 +33,8 @@ struct WindowEvents {
 };
 
 // An SDL2 window with an OpenGL 3.3 core context: resizable, HiDPI aware (drawable pixels may
-// exceed window points), F11 toggles desktop fullscreen, vsync when the driver allows it.
+// exceed window points), F11 toggles desktop fullscreen, vsync when the driver allows it. It opens
+// with its frame inside the usable area of a display (FitWindow), whatever size was asked for.
 //
 // Touch input has one path: the mouse is turned into finger events by SDL
 // (SDL_HINT_MOUSE_TOUCH_EVENTS on) and fingers are not turned into mouse events
@@ -48,6 +54,9 @@ public:
     glm::ivec2 DrawableSize() const { return m_drawable; }
     void Swap();
     void ToggleFullscreen();
+    // The client area's last size and position while neither fullscreen nor maximised, in points:
+    // what to open at next time.
+    ScreenRect Placement() const { return m_placement; }
     // The frame drawn so far (the back buffer), RGBA, top row first.
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Renderer and version strings of the GL driver.
@@ -55,11 +64,14 @@ public:
 
 private:
     void RefreshDrawableSize();
+    void FitToDisplay(const WindowOptions& options);
+    void NotePlacement();
     glm::vec2 FingerPixel(float nx, float ny) const;
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     glm::ivec2 m_drawable{0};
+    ScreenRect m_placement;
     bool m_fingerDown = false;
     long long m_fingerId = 0;
 };

@@ -49,6 +49,8 @@ public:
     void Initialize(const std::vector<std::string>& productCodes, std::shared_ptr<IInappListener> listener,
                     int storeNumber);
     bool IsInitialized() const { return m_initialized; }
+    // The product codes of the last Initialize, in its order (a pack index names one of them).
+    const std::vector<std::string>& ProductCodes() const { return m_productCodes; }
     // Starts a purchase. Before the store is ready, or for a code that was not in the list, the
     // listener hears OnPurchaseFailed (NotInitialized, UnknownProduct) in the next frame.
     void Purchase(const std::string& productCode);

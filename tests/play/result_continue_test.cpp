@@ -2,6 +2,10 @@
 // price and its countdown of 501/60 s at any frame rate, the diamond-shortage popups, the rewarded-video
 // button and the upgrade icons.
 
+#include "menu/InappListener.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/store/FakeStore.h"
+#include "platform/store/InappManager.h"
 #include "platform/ui/Button.h"
 #include "play/ChallengeTables.h"
 #include "tests/play/challenge_fixture.h"
@@ -127,6 +131,43 @@ TEST(ResultContinue, TooFewDiamondsOpenTheShortageQuestionAndTheBarStandsStill) 
     EXPECT_NEAR(level.Data().continueTime, 1.0f - 10 * 0.002f, 1e-5f) << "the countdown goes on from full";
     ASSERT_TRUE(level.Click("ContinueButton"));
     EXPECT_EQ(level.Data().iDiamond, 499);
+}
+
+// On the desktop the host runs a pack purchase through the store wrapper, as the menu's shop does: the
+// store hears the pack's product code, and only a confirmed purchase is credited, once.
+TEST(ResultContinue, OnTheDesktopThePacksGoThroughTheStoreAndOnlyABoughtPackIsCredited) {
+    Level level(FailWith(399));
+    dk::InstallDesktopHost(*level.engine);
+    auto store = std::make_shared<dk::FakeStore>();
+    dk::InstallStore(*level.engine, store);
+    const std::vector<std::string> codes = level.Data().sInappCodeList;
+    dk::InappManager::Instance().Initialize(codes, std::make_shared<InappListener>(),
+                                            dk::InappManager::kStoreGooglePlay);
+    level.PlayToResult();
+    ASSERT_TRUE(level.Click("ContinueButton"));
+    ASSERT_TRUE(level.Click("DiaLackYes"));
+
+    ASSERT_TRUE(level.Click("DiaPack3"));
+    ASSERT_TRUE(level.Click("DiaPack5"));
+    EXPECT_EQ(store->purchases, (std::vector<std::string>{codes[3], codes[5]}));
+    store->CompletePurchase(codes[3]);
+    store->FailPurchase(codes[5], dk::PurchaseError::UserCancelled);
+    level.Frames(1);
+    EXPECT_EQ(level.Data().iDiamond, 399 + 6000) << "the bought pack once, the cancelled one not at all";
+    EXPECT_EQ(level.Saved()->iDiamond, 399 + 6000);
+    EXPECT_TRUE(level.Shown("_DiaBuyPopup")) << "the list stays open after a purchase";
+
+    // A pack index the store has no product for reaches no store and credits nothing.
+    for (const char* message : {"125|6|0", "125|-1|0", "125|x|0"})
+        dk::HostOf(*level.engine).CallActivity(dk::host_method::kGetCSMessage, message);
+    level.Frames(1);
+    EXPECT_EQ(store->purchases.size(), 2u);
+    EXPECT_EQ(level.Data().iDiamond, 399 + 6000);
+
+    ASSERT_TRUE(level.Click("BuyPopupClose"));
+    ASSERT_TRUE(level.Click("ContinueButton"));
+    EXPECT_EQ(level.Data().iDiamond, 399 + 6000 - 400) << "the continue is paid from the bought pack";
+    EXPECT_FALSE(level.Shown("resultPanel"));
 }
 
 TEST(ResultContinue, TheShortageQuestionClosesWithItsNoButton) {
