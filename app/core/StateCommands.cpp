@@ -94,7 +94,8 @@ void AddStateCommands(CommandTable& table) {
                               return false;
                           }
                           return true;
-                      }});
+                      },
+                      0, -1, true});
     table.Add("get", {"get FIELD  (prints FIELD=value)",
                       [](ConsoleRun& run, const std::vector<std::string>& args, std::string& error) {
                           if (args.size() != 1) {

@@ -20,7 +20,6 @@ namespace dk {
 namespace {
 // The few message kinds the desktop host answers (the numbering is shared with the game).
 constexpr int kMsgGoogleLogin = 104;
-constexpr int kMsgGetMyPath = 118;
 
 constexpr const char* kDeviceIdFile = "host_device_id.txt";
 constexpr const char* kCloudSaveFile = "host_cloud_save.txt";
@@ -33,15 +32,6 @@ std::string Lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// The message kind at the front of a message text ("118|/data|99" -> 118), or -1.
-int KindOf(const std::string& text) {
-    int kind = 0;
-    size_t i = 0;
-    for (; i < text.size() && i < 4 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        kind = kind * 10 + (text[i] - '0');
-    return i > 0 && i < text.size() && text[i] == '|' ? kind : -1;
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -129,7 +119,7 @@ void DesktopHost::CallAppWithText(const std::string& method, const std::string& 
 }
 
 void DesktopHost::OnMessage(const std::string& text) {
-    switch (KindOf(text)) {
+    switch (MessageKindOf(text)) {
     case kMsgGetMyPath:
         ReportStartUp();
         break;
@@ -156,10 +146,7 @@ void DesktopHost::ReportStartUp() {
 void DesktopHost::WindowFocusGained() {
     Engine& engine = m_engine;
     // Quiet when no level runs: the match controller exists only in the single-player scene.
-    engine.mailbox().Post([&engine] {
-        if (engine.operations().HasType("InGameButton"))
-            engine.operations().CallOnType(engine, "InGameButton", "onResumeCheck", "");
-    });
+    engine.mailbox().Post([&engine] { RunHostCallbackOnType(engine, "InGameButton", "onResumeCheck", "", true); });
 }
 
 std::string DesktopHost::DeviceUuid() {
