@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -505,6 +506,15 @@ TEST(ConsoleOptions, ParseEveryFlag) {
     EXPECT_EQ(game.dataDir, "/d");
     EXPECT_EQ(game.screenWidth, 1080);
     EXPECT_EQ(game.seed, 77u);
+    EXPECT_EQ(game.language, 3);
+
+    ASSERT_TRUE(app::ParseOptions({"--country", "DE", "--record", "r.dks", "--replay", "old.dks"}, o, error)) << error;
+    EXPECT_EQ(o.country, "de");
+    EXPECT_EQ(o.ToGameOptions().country, "de");
+    EXPECT_EQ(o.recordPath, "r.dks");
+    EXPECT_EQ(o.scriptPath, "old.dks");
+    EXPECT_TRUE(o.replay);
+    EXPECT_TRUE(o.headless) << "a replay plays headless";
 }
 
 TEST(ConsoleOptions, RefuseWhatIsNotUnderstood) {
@@ -523,6 +533,10 @@ TEST(ConsoleOptions, RefuseWhatIsNotUnderstood) {
         {{"--ad-reward-seconds"}, "--ad-reward-seconds needs a value"},
         {{"--consent-status", "maybe"},
          "--consent-status wants not-required, required, obtained or unknown, not maybe"},
+        {{"--country", "deu"}, "--country wants a two-letter country code such as kr, not deu"},
+        {{"--country", "d1"}, "--country wants a two-letter country code such as kr, not d1"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay"}, "--replay needs a value"},
     };
     for (const auto& [args, why] : cases) {
         app::DesktopOptions o;
@@ -651,8 +665,10 @@ TEST(ConsoleOptions, FoldersFollowXdgWithHomeFallbacks) {
 class ConsoleBinary : public ::testing::Test {
 protected:
     // Runs dunkavor with its folders in the test's folder, the flags, and the script when there is one.
-    ConsoleResult RunBinary(const std::string& flags, const std::optional<std::string>& script) {
-        std::string command = std::string("'") + DUNKAVOR_BINARY + "' --data-dir '" + folder.File("data") +
+    // `data` names the data folder inside the test's folder.
+    ConsoleResult RunBinary(const std::string& flags, const std::optional<std::string>& script,
+                            const std::string& data = "data") {
+        std::string command = std::string("'") + DUNKAVOR_BINARY + "' --data-dir '" + folder.File(data) +
                               "' --cache-dir '" + folder.File("cache") + "' " + flags;
         if (script) {
             std::ofstream(folder.File("script.txt")) << *script;
@@ -725,6 +741,105 @@ TEST_F(ConsoleBinary, HelpListsTheAdAndConsentFlags) {
     for (const char* flag : {"--ad-fill-rate R", "--ad-load-delay S", "--ad-reward-seconds S",
                              "--consent-status STATUS", "--consent-reset"})
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
+}
+
+// The start-up's language and region paths, driven headless by the host's report: language 1 meets
+// the terms (refusing them quits, status 0), another language goes straight on; an EU country gets the
+// consent popup of the consent scene (Back there quits), another country does not.
+TEST_F(ConsoleBinary, StartUpFollowsTheLanguageAndCountryTheHostReports) {
+    const struct {
+        const char* flags;
+        const char* script;
+        Lines out;
+    } cases[] = {
+        {"--language 1 --country kr", "scene 0\nseconds 2\nscene\nget iLanguageCode\nget sNation\nclick AgreeRefuse\nframes 9\nbogus\n",
+         {"scene=1", "iLanguageCode=1", "sNation=kr", "quit_requested=true"}},
+        {"--language 1", "scene 0\nseconds 2\nclick AgreeAccept\nseconds 1\nscene\nget bIsAgree\nget sNation\n",
+         {"scene=3", "bIsAgree=True", "sNation=none"}},
+        {"--language 3", "scene 0\nseconds 2\nscene\nget iLanguageCode\n", {"scene=3", "iLanguageCode=3"}},
+        {"", "scene 0\nseconds 2\nscene\nget sNation\n", {"scene=3", "sNation="}},
+        {"--country DE", "scene 6\nframes 3\ncall GdprManager checkGdprOn\nscene 6\nframes 3\nscene\nactive GdprPopup\nkey back\nframes 2\nbogus\n",
+         {"scene=6", "GdprPopup active=true", "quit_requested=true"}},
+        {"--country us", "scene 6\nframes 3\ncall GdprManager checkGdprOn\nscene 6\nframes 3\nscene\n", {"scene=3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        std::filesystem::remove_all(folder.File("data"));
+        const ConsoleResult r = RunBinary(std::string("--headless ") + c.flags, std::string(c.script));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+// The game state a recording ends with: its closing comment lines, without the save file's path
+// (the replay's data folder differs).
+Lines RecordedEndState(const std::string& recording) {
+    Lines state;
+    bool atEnd = false;
+    for (const std::string& line : SplitLines(recording)) {
+        if (line.rfind("# The recorded run ended", 0) == 0)
+            atEnd = true;
+        else if (atEnd && line.rfind("# ", 0) == 0 && line.rfind("# _fullPath=", 0) != 0)
+            state.push_back(line.substr(2));
+    }
+    return state;
+}
+
+Lines WithoutSavePath(Lines lines) {
+    std::erase_if(lines, [](const std::string& line) { return line.rfind("_fullPath=", 0) == 0; });
+    return lines;
+}
+
+std::string FileText(const std::string& path) {
+    std::stringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+// A run of the autoplay bot recorded, then replayed headless in an empty folder of its own: the same
+// save file and the same game state at the end, for the challenge and for versus.
+TEST_F(ConsoleBinary, RecordedAutoplayReplaysToTheSameSaveAndState) {
+    for (const char* mode : {"challenge", "versus"}) {
+        SCOPED_TRACE(mode);
+        const std::string recording = folder.File(std::string("run_") + mode[0] + ".dks");
+        const ConsoleResult played = RunBinary(std::string("--headless --frame-ms 12 --seed 5 --autoplay ") + mode +
+                                                   " --runs 1 --record '" + recording + "'",
+                                               std::nullopt, std::string("played_") + mode[0]);
+        ASSERT_EQ(played.status, 0) << played.err;
+        const std::string text = FileText(recording);
+        const Lines recordedState = RecordedEndState(text);
+        ASSERT_GT(recordedState.size(), 30u) << text.substr(0, 2000);
+        const ConsoleResult replayed =
+            RunBinary("--replay '" + recording + "'", std::nullopt, std::string("replayed_") + mode[0]);
+        ASSERT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(WithoutSavePath(replayed.out), recordedState);
+        const std::string save = "/BasketBallDataSave.xml";
+        const std::string playedSave = FileText(folder.File(std::string("played_") + mode[0]) + save);
+        ASSERT_FALSE(playedSave.empty());
+        EXPECT_EQ(FileText(folder.File(std::string("replayed_") + mode[0]) + save), playedSave);
+    }
+}
+
+// A headless script's own actions (set, call, click, clock) go into its recording too.
+TEST_F(ConsoleBinary, RecordedScriptReplaysItsConsoleActions) {
+    const std::string recording = folder.File("script_run.dks");
+    const ConsoleResult played =
+        RunBinary("--headless --record '" + recording + "'",
+                  std::string("clock 2024-05-06 07:08:09\nscene 3\nframes 30\nset iCoin 4321\n"
+                              "click Stage_1\nframes 3\nclick StartBt\nframes 60\nflick 360 133 360 440 3\nframes 100\nkey back\nframes 5\nset iDiamond 77\ndump\n"));
+    ASSERT_EQ(played.status, 0) << played.err;
+    const ConsoleResult replayed = RunBinary("--replay '" + recording + "'", std::nullopt, "replayed");
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(WithoutSavePath(replayed.out), WithoutSavePath(played.out));
+    EXPECT_EQ(WithoutSavePath(replayed.out), RecordedEndState(FileText(recording)));
+    EXPECT_EQ(FileText(folder.File("replayed") + "/BasketBallDataSave.xml"),
+              FileText(folder.File("data") + "/BasketBallDataSave.xml"));
+}
+
+TEST_F(ConsoleBinary, RecordingThatCannotBeWrittenExitsWithTheReason) {
+    const ConsoleResult r = RunBinary("--headless --record /nonexistent/folder/run.dks", std::string("frames 1\n"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "error: cannot write the recording /nonexistent/folder/run.dks\n");
 }
 
 } // namespace
