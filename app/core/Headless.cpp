@@ -26,6 +26,9 @@ int RunHeadlessScript(const DesktopOptions& options, std::ostream& out, std::ost
     // A replay without --data-dir must not touch the player's own save.
     autoplay::ScratchFolder scratch;
     if (options.replay) {
+        // The recording holds what the host reported; a host of the replay's own would report twice.
+        game.language = -1;
+        game.country.clear();
         if (!options.dataDirGiven)
             game.dataDir = scratch.Path() + "/data";
         if (!options.cacheDirGiven)
