@@ -4,8 +4,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -215,8 +215,9 @@ bool Resize(ConsoleRun& run, const Args& args, std::string& error) {
     int width = 0;
     int height = 0;
     constexpr int kMaxSide = 16384;
-    if (x == std::string::npos || !ReadNumber(text.substr(0, x), width) || !ReadNumber(text.substr(x + 1), height) ||
-        width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    if (x == std::string::npos || !ReadNumber(text.substr(0, x), width) ||
+        !ReadNumber(text.substr(x + 1), height) || width <= 0 || height <= 0 || width > kMaxSide ||
+        height > kMaxSide) {
         error = "resize wants WIDTHxHEIGHT in pixels from 1 to 16384, not " + text;
         return false;
     }
@@ -409,7 +410,9 @@ bool Where(ConsoleRun& run, const Args& args, std::string& error) {
 
 // --- what a player sees and hears ------------------------------------------------------------------
 
-std::string Vec3Text(const glm::vec3& v) { return Fixed(v.x, 3) + ',' + Fixed(v.y, 3) + ',' + Fixed(v.z, 3); }
+std::string Vec3Text(const glm::vec3& v) {
+    return Fixed(v.x, 3) + ',' + Fixed(v.y, 3) + ',' + Fixed(v.z, 3);
+}
 
 std::string ColourText(const glm::vec4& colour) {
     return " colour=" + Fixed(colour.r, 3) + ',' + Fixed(colour.g, 3) + ',' + Fixed(colour.b, 3) +
@@ -424,12 +427,13 @@ bool Sounds(ConsoleRun& run, const Args&, std::string& error) {
         return false;
     }
     for (const dk::AudioPlayRecord& play : audio->PlaysAfter(run.soundsSeen, run.soundsSeen))
-        run.out << "sound=" << play.clipPath << " source=" << play.source << " volume=" << Fixed(play.volume, 2)
-                << " loop=" << (play.loop ? "true" : "false") << '\n';
+        run.out << "sound=" << play.clipPath << " source=" << play.source
+                << " volume=" << Fixed(play.volume, 2) << " loop=" << (play.loop ? "true" : "false") << '\n';
     const SoundManager* music = run.engine.RegisteredSingleton<SoundManager>();
     const dk::AudioSource* source = music ? music->_audioSource : nullptr;
     if (source && source->IsPlaying())
-        run.out << "music=" << source->ClipPath() << " mute=" << (source->IsMuted() ? "true" : "false") << '\n';
+        run.out << "music=" << source->ClipPath() << " mute=" << (source->IsMuted() ? "true" : "false")
+                << '\n';
     else
         run.out << "music=none\n";
     return true;
@@ -453,7 +457,8 @@ bool Inspect(ConsoleRun& run, const Args& args, std::string& error) {
         return false;
     std::ostream& out = run.out;
     out << name << " active=" << (object->ActiveInHierarchy() ? "true" : "false")
-        << " world=" << Vec3Text(object->transform().Position()) << " scale=" << Vec3Text(object->transform().LossyScale());
+        << " world=" << Vec3Text(object->transform().Position())
+        << " scale=" << Vec3Text(object->transform().LossyScale());
     const dk::Graphic* graphic = object->GetComponent<dk::Graphic>();
     if (const dk::MeshRenderer* mesh = object->GetComponent<dk::MeshRenderer>(); mesh && !graphic) {
         out << " texture=" << (mesh->texture.empty() ? "none" : mesh->texture) << ColourText(mesh->color)
@@ -472,12 +477,13 @@ bool Inspect(ConsoleRun& run, const Args& args, std::string& error) {
     if (graphic)
         out << ColourText(drawn ? drawn->color : graphic->TintedColor());
     const dk::Rect rect = drawn ? drawn->screenRect : dk::ComputePlacement(*object).ScreenRect();
-    out << " rect=" << Fixed(rect.min.x, 1) << ',' << Fixed(rect.min.y, 1) << ',' << Fixed(rect.Width(), 1) << ','
-        << Fixed(rect.Height(), 1) << " drawn=" << (drawn ? "true" : "false");
+    out << " rect=" << Fixed(rect.min.x, 1) << ',' << Fixed(rect.min.y, 1) << ',' << Fixed(rect.Width(), 1)
+        << ',' << Fixed(rect.Height(), 1) << " drawn=" << (drawn ? "true" : "false");
     if (const auto* text = dynamic_cast<const dk::Text*>(graphic))
         out << " font=" << text->fontSize;
     if (const dk::Button* button = object->GetComponent<dk::Button>())
-        out << " interactable=" << (button->IsActiveAndEnabled() && button->IsInteractable() ? "true" : "false");
+        out << " interactable="
+            << (button->IsActiveAndEnabled() && button->IsInteractable() ? "true" : "false");
     out << '\n';
     return true;
 }
@@ -504,7 +510,9 @@ bool QuitAsked(ConsoleRun& run) {
 }
 } // namespace
 
-void RunFrames(ConsoleRun& run, int count) { RunFrames(run, count, run.frameSeconds); }
+void RunFrames(ConsoleRun& run, int count) {
+    RunFrames(run, count, run.frameSeconds);
+}
 
 void RunFrames(ConsoleRun& run, int count, float seconds) {
     for (int i = 0; i < count && !run.quit && !QuitAsked(run); ++i) {
@@ -518,19 +526,24 @@ void RunFrames(ConsoleRun& run, int count, float seconds) {
 
 void AddEngineCommands(CommandTable& table) {
     table.Add("scene", {"scene [N]  (loads scene N and runs until it is loaded; alone prints scene=N)", Scene, 0, 1});
-    table.Add("frames", {"frames N [SECONDS]  (N frames of the run's frame time, or of SECONDS each)", Frames, 1, 2});
-    table.Add("load", {"load N  (asks for scene N; it loads at the end of the next frame)", Load, 1, 1, true});
+    table.Add("frames",
+              {"frames N [SECONDS]  (N frames of the run's frame time, or of SECONDS each)", Frames, 1, 2});
+    table.Add("load",
+              {"load N  (asks for scene N; it loads at the end of the next frame)", Load, 1, 1, true});
     table.Add("resize", {"resize WxH  (the screen size in pixels from the next frame on, as a window resize)",
                          Resize, 1, 1});
-    table.Add("eventsystem", {"eventsystem  (touches click the buttons under them from now on, as in the window)",
-                              EventSystem, 0, 0, true});
+    table.Add("eventsystem",
+              {"eventsystem  (touches click the buttons under them from now on, as in the window)",
+               EventSystem, 0, 0, true});
     table.Add("seconds", {"seconds T  (frames until T seconds of real time passed)", Seconds, 1, 1});
     table.Add("time", {"time  (prints time, timeScale, frame, unscaledTime)", ShowTime, 0, 0});
-    table.Add("clock", {"clock [YYYY-MM-DD HH:MM:SS]  (sets the local clock; alone prints it)", SetClock, 0, 2, true});
+    table.Add("clock",
+              {"clock [YYYY-MM-DD HH:MM:SS]  (sets the local clock; alone prints it)", SetClock, 0, 2, true});
     table.Add("seed", {"seed N", Seed, 1, 1, true});
-    table.Add("quit", {"quit  (ends the script; the game's own quit requests print quit_requested=true and end "
-                       "it too)",
-                       Quit, 0, 0});
+    table.Add("quit",
+              {"quit  (ends the script; the game's own quit requests print quit_requested=true and end "
+               "it too)",
+               Quit, 0, 0});
     table.Add("click", {"click NAME", Click, 1, -1, true});
     table.Add("call", {"call TYPE OPERATION [ARG]", Call, 2, -1, true});
     table.Add("touch", {"touch began|moved|stationary|ended|cancelled X Y, or touch none", Touch, 1, 3});
@@ -545,12 +558,14 @@ void AddEngineCommands(CommandTable& table) {
 }
 
 void AddLookCommands(CommandTable& table) {
-    table.Add("sounds", {"sounds  (prints sound=CLIP source=OBJECT volume=V loop=true|false for each clip started "
-                         "since the previous sounds, then music=CLIP mute=true|false or music=none)",
-                         Sounds, 0, 0});
-    table.Add("inspect", {"inspect NAME  (prints what the renderer uses: active, world, scale, picture or texture, "
-                          "colour, alpha; for UI the screen rect, font size and interactable)",
-                          Inspect, 1});
+    table.Add("sounds",
+              {"sounds  (prints sound=CLIP source=OBJECT volume=V loop=true|false for each clip started "
+               "since the previous sounds, then music=CLIP mute=true|false or music=none)",
+               Sounds, 0, 0});
+    table.Add("inspect",
+              {"inspect NAME  (prints what the renderer uses: active, world, scale, picture or texture, "
+               "colour, alpha; for UI the screen rect, font size and interactable)",
+               Inspect, 1});
 }
 
 CommandTable MakeCommandTable() {

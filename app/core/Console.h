@@ -54,8 +54,8 @@ struct ConsoleRun {
     // Changes the screen size; without it the engine's screen is set (headless).
     std::function<bool(int width, int height, std::string& error)> resize{};
     const CommandTable* commands = nullptr; // the table of the running script (set by RunScript)
-    uint32_t soundsSeen = 0;     // audio voice of the newest play "sounds" has printed
-    bool quitReported = false;   // "quit_requested=true" was printed
+    uint32_t soundsSeen = 0;                // audio voice of the newest play "sounds" has printed
+    bool quitReported = false;              // "quit_requested=true" was printed
 };
 
 // Runs count frames of run.frameSeconds (or `seconds`) through run.frame (or straight on the engine

@@ -58,8 +58,10 @@ bool SentMessages(ConsoleRun& run, const std::vector<std::string>& args, std::st
 } // namespace
 
 void AddHostCommands(CommandTable& table) {
-    table.Add("host", {"host OBJECT METHOD [TEXT]  (delivers one host callback now; prints delivered=N)", HostCallback});
-    table.Add("answer", {"answer METHOD [TEXT]  (what the host answers to that app call from now on)", Answer, 1});
+    table.Add("host", {"host OBJECT METHOD [TEXT]  (delivers one host callback now; prints delivered=N)",
+                       HostCallback});
+    table.Add("answer",
+              {"answer METHOD [TEXT]  (what the host answers to that app call from now on)", Answer, 1});
     table.Add("sent", {"sent", SentMessages});
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/core/GameSetup.h"
 #include "app/core/Options.h"
-
 #include "platform/engine/Engine.h"
 #include "platform/host/RecordingHost.h"
 #include "state/GameStateFields.h"
@@ -18,7 +17,8 @@ namespace {
 constexpr const char* kPhaseNames[] = {"began", "moved", "stationary", "ended", "cancelled"};
 
 bool IsDown(int phase) {
-    return phase != static_cast<int>(dk::TouchPhase::Ended) && phase != static_cast<int>(dk::TouchPhase::Canceled);
+    return phase != static_cast<int>(dk::TouchPhase::Ended) &&
+           phase != static_cast<int>(dk::TouchPhase::Canceled);
 }
 
 } // namespace
@@ -30,7 +30,8 @@ std::string ExactText(float value) {
 }
 
 std::shared_ptr<RunRecorder> RunRecorder::Start(dk::Engine& engine, const std::string& path,
-                                                const std::string& source, uint32_t seed, std::string& error) {
+                                                const std::string& source, uint32_t seed,
+                                                std::string& error) {
     std::ofstream file(path, std::ios::trunc);
     if (!file) {
         error = "cannot write the recording " + path;
@@ -45,7 +46,8 @@ std::shared_ptr<RunRecorder> RunRecorder::Start(dk::Engine& engine, const std::s
         << "# which plays it frame for frame and prints the game state it ends with (the last lines here).\n";
     std::error_code ec;
     if (std::filesystem::exists(engine.paths().persistentDataPath + "/BasketBallDataSave.xml", ec))
-        out << "# The run started with a save file: replay it with a copy of that data folder (--data-dir).\n";
+        out << "# The run started with a save file: replay it with a copy of that data folder "
+               "(--data-dir).\n";
     else
         out << "# The run started without a save file: replay it in an empty data folder.\n";
 
@@ -75,7 +77,8 @@ std::shared_ptr<RunRecorder> RunRecorder::Start(dk::Engine& engine, const std::s
     return recorder;
 }
 
-RunRecorder::RunRecorder(dk::Engine& engine, std::ofstream file) : m_engine(engine), m_file(std::move(file)) {}
+RunRecorder::RunRecorder(dk::Engine& engine, std::ofstream file)
+    : m_engine(engine), m_file(std::move(file)) {}
 
 RunRecorder::~RunRecorder() {
     if (!m_finished) {
@@ -93,7 +96,9 @@ void RunRecorder::Action(const std::string& line) {
 
 void RunRecorder::WatchHost() {
     if (dk::RecordingHost* host = dk::RecordingHostOf(m_engine))
-        host->onAnswer = [this](const std::string& method, const std::string& answer) { NoteAnswer(method, answer); };
+        host->onAnswer = [this](const std::string& method, const std::string& answer) {
+            NoteAnswer(method, answer);
+        };
 }
 
 void RunRecorder::NoteAnswer(const std::string& method, const std::string& answer) {
@@ -124,8 +129,8 @@ void RunRecorder::AfterFrame() {
     if (input.TouchCount() > 0)
         seen = {true, static_cast<int>(input.GetTouch(0).phase), input.GetTouch(0).position};
     if (!(seen == carried))
-        Action(seen.down ? std::string("touch ") + kPhaseNames[seen.phase] + " " + ExactText(seen.position.x) + " " +
-                               ExactText(seen.position.y)
+        Action(seen.down ? std::string("touch ") + kPhaseNames[seen.phase] + " " +
+                               ExactText(seen.position.x) + " " + ExactText(seen.position.y)
                          : std::string("touch none"));
     m_finger = seen;
 
@@ -155,7 +160,8 @@ void RunRecorder::Finish() {
     for (const std::string& line : m_pending)
         m_file << line << '\n';
     m_pending.clear();
-    m_file << "# The recorded run ended after frame " << m_engine.time().frameCount << " with this game state:\n";
+    m_file << "# The recorded run ended after frame " << m_engine.time().frameCount
+           << " with this game state:\n";
     if (m_engine.app().QuitRequested())
         m_file << "# quit_requested=true\n";
     if (const hDataManager* record = m_engine.RegisteredSingleton<hDataManager>())
@@ -181,7 +187,9 @@ bool PrepareRecording(const DesktopOptions& options, const std::string& source, 
     return true;
 }
 
-RunRecorder* RecorderOf(dk::Engine& engine) { return engine.Service<RunRecorder>(); }
+RunRecorder* RecorderOf(dk::Engine& engine) {
+    return engine.Service<RunRecorder>();
+}
 
 void RecordAction(dk::Engine& engine, const std::string& line) {
     if (RunRecorder* recorder = RecorderOf(engine))

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace dk {
 class Engine;
@@ -34,8 +33,8 @@ class RunRecorder {
 public:
     // Starts recording the engine's run into `path`: null, with a reason, when the file cannot be
     // written. `source` names what drives the run ("window", "headless", "autoplay").
-    static std::shared_ptr<RunRecorder> Start(dk::Engine& engine, const std::string& path, const std::string& source,
-                                              uint32_t seed, std::string& error);
+    static std::shared_ptr<RunRecorder> Start(dk::Engine& engine, const std::string& path,
+                                              const std::string& source, uint32_t seed, std::string& error);
     ~RunRecorder();
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
@@ -63,7 +62,7 @@ private:
 
     dk::Engine& m_engine;
     std::ofstream m_file;
-    std::vector<std::string> m_pending; // lines for before the next frame
+    std::vector<std::string> m_pending;           // lines for before the next frame
     std::map<std::string, std::string> m_answers; // last recorded answer per app method
     Finger m_finger;
     int m_width = 0;
@@ -75,7 +74,8 @@ private:
 
 // With --record, makes the game's engine record its run from its creation on (`source` as in Start);
 // false, with a reason, when the file cannot be written. Without --record it does nothing.
-bool PrepareRecording(const DesktopOptions& options, const std::string& source, GameOptions& game, std::string& error);
+bool PrepareRecording(const DesktopOptions& options, const std::string& source, GameOptions& game,
+                      std::string& error);
 
 // The engine's run recorder, or null when its run is not recorded.
 RunRecorder* RecorderOf(dk::Engine& engine);

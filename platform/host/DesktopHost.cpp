@@ -146,7 +146,8 @@ void DesktopHost::ReportStartUp() {
 void DesktopHost::WindowFocusGained() {
     Engine& engine = m_engine;
     // Quiet when no level runs: the match controller exists only in the single-player scene.
-    engine.mailbox().Post([&engine] { RunHostCallbackOnType(engine, "InGameButton", "onResumeCheck", "", true); });
+    engine.mailbox().Post(
+        [&engine] { RunHostCallbackOnType(engine, "InGameButton", "onResumeCheck", "", true); });
 }
 
 std::string DesktopHost::DeviceUuid() {

@@ -92,7 +92,8 @@ std::shared_ptr<RecordingHost> InstallHeadlessHost(Engine& engine, const Headles
                                std::to_string(options.language < 0 ? 0 : options.language);
     auto reported = std::make_shared<bool>(false);
     host->onCall = [&engine, report, reported](const HostCall& call) {
-        if (*reported || call.method != host_method::kGetCSMessage || MessageKindOf(call.text) != kMsgGetMyPath)
+        if (*reported || call.method != host_method::kGetCSMessage ||
+            MessageKindOf(call.text) != kMsgGetMyPath)
             return;
         *reported = true;
         DeliverHostCallback(engine, "hNetworkMessage", "NativeNationAndLanguage", report);

@@ -1,11 +1,10 @@
 // A scripted window run recorded with --record and replayed headless with --replay: the replay ends
 // with the same game state and the same save file. The window run has the desktop host (its start-up
 // report and device identifier come from the recording) and 144-frames-a-second frames.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -44,18 +43,19 @@ TEST(WindowReplay, ScriptedWindowRunReplaysHeadless) {
     const std::string binary = std::string("'") + DUNKAVOR_BINARY + "'";
     const std::string script = std::string(DUNKAVOR_SOURCE_DIR) + "/tests/desktop/scripts/window_replay.txt";
 
-    ASSERT_EQ(Exit(binary + " --screen 450x800 --frame-ms 7 --data-dir " + dir + "/window --cache-dir " + dir +
-                  "/cache --record " + dir + "/run.dks --script '" + script + "' >" + dir + "/window.out 2>" + dir +
-                  "/window.err"),
+    ASSERT_EQ(Exit(binary + " --screen 450x800 --frame-ms 7 --data-dir " + dir + "/window --cache-dir " +
+                   dir + "/cache --record " + dir + "/run.dks --script '" + script + "' >" + dir +
+                   "/window.out 2>" + dir + "/window.err"),
               0)
         << FileText(dir + "/window.err");
-    ASSERT_EQ(Exit(binary + " --replay " + dir + "/run.dks --data-dir " + dir + "/replay >" + dir + "/replay.out 2>" +
-                  dir + "/replay.err"),
+    ASSERT_EQ(Exit(binary + " --replay " + dir + "/run.dks --data-dir " + dir + "/replay >" + dir +
+                   "/replay.out 2>" + dir + "/replay.err"),
               0)
         << FileText(dir + "/replay.err");
 
     const std::string recording = FileText(dir + "/run.dks");
-    EXPECT_NE(recording.find("\nhost hNetworkMessage NativeNationAndLanguage "), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\nhost hNetworkMessage NativeNationAndLanguage "), std::string::npos)
+        << recording;
     EXPECT_NE(recording.find("\nanswer getDeviceUuid "), std::string::npos);
     const std::vector<std::string> windowState = StateLines(FileText(dir + "/window.out"));
     ASSERT_GT(windowState.size(), 30u);

@@ -6,12 +6,12 @@
 #include "app/core/RunRecorder.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/host/Host.h"
-#include "platform/host/RecordingHost.h"
 #include "platform/consent/DesktopConsentSdk.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/host/Host.h"
+#include "platform/host/RecordingHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -19,11 +19,10 @@
 #include "platform/ui/UiFactory.h"
 #include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <sys/wait.h>
@@ -64,12 +63,13 @@ public:
         // Everything a frame can depend on, exactly, for comparing a run with its replay.
         std::ostringstream line;
         line.precision(9);
-        line << engine().time().frameCount << " dt=" << engine().time().unscaledDeltaTime << " touches="
-             << input.TouchCount() << " phase=" << static_cast<int>(t.phase) << " at=" << t.position.x << ','
-             << t.position.y << " delta=" << t.deltaPosition.x << ',' << t.deltaPosition.y
-             << " back=" << input.BackPressed() << " screen=" << engine().screen().width << 'x'
-             << engine().screen().height << " bumps=" << bumps << " level=" << level << " said=" << said
-             << " clock=" << engine().clock().Now().ToString() << " draw=" << engine().random().Range(0, 1000);
+        line << engine().time().frameCount << " dt=" << engine().time().unscaledDeltaTime
+             << " touches=" << input.TouchCount() << " phase=" << static_cast<int>(t.phase)
+             << " at=" << t.position.x << ',' << t.position.y << " delta=" << t.deltaPosition.x << ','
+             << t.deltaPosition.y << " back=" << input.BackPressed() << " screen=" << engine().screen().width
+             << 'x' << engine().screen().height << " bumps=" << bumps << " level=" << level
+             << " said=" << said << " clock=" << engine().clock().Now().ToString()
+             << " draw=" << engine().random().Range(0, 1000);
         trace.push_back(line.str());
         if (quitAtFrame == engine().time().frameCount)
             engine().app().Quit();
@@ -211,28 +211,35 @@ const FailureCase kFailures[] = {
     {"ClickDisabledButton", "scene 0\nclick Off\n", "the button of Off is disabled", 2, 1},
     {"ClickNoButton", "scene 0\nclick Label\n", "Label has no button", 2, 1},
     {"CallUnknownType", "scene 0\ncall Nobody Run\n", "unknown type Nobody", 2, 1},
-    {"CallBadArgument", "scene 0\ncall Probe SetLevel seven\n", "argument 'seven' does not fit Probe.SetLevel", 2, 1},
+    {"CallBadArgument", "scene 0\ncall Probe SetLevel seven\n",
+     "argument 'seven' does not fit Probe.SetLevel", 2, 1},
     {"CallBeforeTheSceneExists", "call Probe Bump\n", "no active Probe", 1, 0},
-    {"MissingArgument", "frames\n", "usage: frames N [SECONDS]  (N frames of the run's frame time, or of SECONDS each)", 1, 0},
+    {"MissingArgument", "frames\n",
+     "usage: frames N [SECONDS]  (N frames of the run's frame time, or of SECONDS each)", 1, 0},
     {"TooManyArguments", "time now\n", "usage: time  (prints time, timeScale, frame, unscaledTime)", 1, 0},
     {"NotANumber", "frames many\n", "the frame count must be a number, not many", 1, 0},
     {"NegativeFrames", "frames -2\n", "the frame count must not be negative", 1, 0},
     {"UnknownScene", "scene 9\n", "no scene with build index 9", 1, 0},
-    {"UnknownPhase", "touch wiggle 1 2\n", "unknown touch phase wiggle (began, moved, stationary, ended, cancelled, none)", 1, 0},
+    {"UnknownPhase", "touch wiggle 1 2\n",
+     "unknown touch phase wiggle (began, moved, stationary, ended, cancelled, none)", 1, 0},
     {"TouchWithoutPoint", "touch began 5\n", "usage: touch PHASE X Y", 1, 0},
     {"UnknownKey", "key home\n", "unknown key home (only back)", 1, 0},
     {"ImpossibleDate", "clock 2023-02-29 10:00:00\n",
      "the clock wants YYYY-MM-DD HH:MM:SS, a real date, not 2023-02-29 10:00:00", 1, 0},
     {"BadSeed", "seed -1\n", "the seed must be a whole number from 0 to 4294967295, not -1", 1, 0},
     {"FlickWithoutFrames", "flick 1 1 2 2 0\n", "a flick takes from 1 to 100000 frames", 1, 0},
-    {"ScreenshotWithoutWindow", "screenshot shot.png\n", "no window to take a screenshot from (headless run)", 1, 0},
+    {"ScreenshotWithoutWindow", "screenshot shot.png\n", "no window to take a screenshot from (headless run)",
+     1, 0},
     {"TextOfMissingObject", "text Nobody\n", "no object named Nobody", 1, 0},
-    {"ResizeWithoutSize", "resize big\n", "resize wants WIDTHxHEIGHT in pixels from 1 to 16384, not big", 1, 0},
-    {"ResizeToNothing", "resize 0x1280\n", "resize wants WIDTHxHEIGHT in pixels from 1 to 16384, not 0x1280", 1, 0},
+    {"ResizeWithoutSize", "resize big\n", "resize wants WIDTHxHEIGHT in pixels from 1 to 16384, not big", 1,
+     0},
+    {"ResizeToNothing", "resize 0x1280\n", "resize wants WIDTHxHEIGHT in pixels from 1 to 16384, not 0x1280",
+     1, 0},
     {"FrameTimeTooLong", "frames 2 1.5\n", "the frame time must be from 0 to 1 second", 1, 0},
     {"LoadUnknownScene", "load 7\n", "no scene with build index 7", 1, 0},
     {"InspectMissing", "inspect Nobody\n", "no object named Nobody", 1, 0},
-    {"AnswerWithoutMethod", "answer\n", "usage: answer METHOD [TEXT]  (what the host answers to that app call from now on)", 1, 0},
+    {"AnswerWithoutMethod", "answer\n",
+     "usage: answer METHOD [TEXT]  (what the host answers to that app call from now on)", 1, 0},
     {"CommentsAndBlankLinesCount", "# a comment\n\n   \t\nframes 1 # trailing comment\nbogus\n",
      "unknown command bogus", 5, 1},
 };
@@ -321,14 +328,17 @@ TEST_F(ConsoleTest, ScreenshotGoesToTheWindowWhenThereIsOne) {
 // --- what a player sees and hears ------------------------------------------------------------------
 
 TEST_F(ConsoleTest, InspectPrintsWhatTheRendererUses) {
-    const ConsoleResult r = Run("scene 0\nframes 1\ninspect Cube\ninspect Play\ninspect Label\ninspect Locked\n"
-                                "inspect Hidden\ninspect Ball\n");
+    const ConsoleResult r =
+        Run("scene 0\nframes 1\ninspect Cube\ninspect Play\ninspect Label\ninspect Locked\n"
+            "inspect Hidden\ninspect Ball\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out.size(), 6u);
-    EXPECT_EQ(r.out[0], "Cube active=true world=1.000,2.000,3.000 scale=2.000,2.000,2.000 texture=170923/ball1 "
-                        "colour=1.000,0.500,0.250 alpha=0.750 visible=true");
+    EXPECT_EQ(r.out[0],
+              "Cube active=true world=1.000,2.000,3.000 scale=2.000,2.000,2.000 texture=170923/ball1 "
+              "colour=1.000,0.500,0.250 alpha=0.750 visible=true");
     EXPECT_EQ(r.out[1].rfind("Play active=true world=", 0), 0u) << r.out[1];
-    EXPECT_NE(r.out[1].find(" picture=UI/btn_play colour=1.000,1.000,1.000 alpha=1.000 rect="), std::string::npos)
+    EXPECT_NE(r.out[1].find(" picture=UI/btn_play colour=1.000,1.000,1.000 alpha=1.000 rect="),
+              std::string::npos)
         << r.out[1];
     EXPECT_NE(r.out[1].find(" drawn=true interactable=true"), std::string::npos) << r.out[1];
     EXPECT_NE(r.out[2].find(" drawn=true font=20"), std::string::npos) << r.out[2];
@@ -353,11 +363,13 @@ TEST_F(ConsoleTest, ResizeChangesTheScreenBetweenFrames) {
 TEST_F(ConsoleTest, SoundsListsEachPlayOnceThenTheMusic) {
     const ConsoleResult r = Run("sounds\nscene 0\ncall Probe Beep\ncall Probe Beep\nsounds\nsounds\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, (Lines{"music=none", "sound=Audio/1 source=Probe volume=0.25 loop=false",
-                            "sound=Audio/1 source=Probe volume=0.25 loop=false", "music=none", "music=none"}));
+    EXPECT_EQ(r.out,
+              (Lines{"music=none", "sound=Audio/1 source=Probe volume=0.25 loop=false",
+                     "sound=Audio/1 source=Probe volume=0.25 loop=false", "music=none", "music=none"}));
 }
 
-// The game's own quit requests end the script with status 0, at once: between frames or within a run of frames.
+// The game's own quit requests end the script with status 0, at once: between frames or within a run of
+// frames.
 TEST_F(ConsoleTest, QuitRequestsOfTheGameEndTheScript) {
     const struct {
         const char* name;
@@ -434,22 +446,42 @@ TEST_P(RunReplay, SeesEveryFrameAlike) {
         run.frame = [&](float) {
             dk::Input& input = engine.input();
             switch (frame) {
-            case 3: input.SetFingerDown({100.25f, 200.5f}); break;
-            case 4: input.SetFingerDown({110.0f, 230.75f}); break;
-            case 6: input.SetFingerDown({110.0f, 230.75f}); break;
-            case 7: input.SetFingerUp({111.0f, 231.0f}); break;
-            case 9: input.SetFingerDown({50.0f, 60.0f}); input.SetFingerUp({50.0f, 60.0f}); break; // a tap
-            case 12: input.PressBack(); break;
-            case 13: engine.screen().width = 1600; engine.screen().height = 900; break;
-            case 14: dk::DeliverHostCallback(engine, "Probe", "Say", "from the mail"); break;
-            default: break;
+            case 3:
+                input.SetFingerDown({100.25f, 200.5f});
+                break;
+            case 4:
+                input.SetFingerDown({110.0f, 230.75f});
+                break;
+            case 6:
+                input.SetFingerDown({110.0f, 230.75f});
+                break;
+            case 7:
+                input.SetFingerUp({111.0f, 231.0f});
+                break;
+            case 9:
+                input.SetFingerDown({50.0f, 60.0f});
+                input.SetFingerUp({50.0f, 60.0f});
+                break; // a tap
+            case 12:
+                input.PressBack();
+                break;
+            case 13:
+                engine.screen().width = 1600;
+                engine.screen().height = 900;
+                break;
+            case 14:
+                dk::DeliverHostCallback(engine, "Probe", "Say", "from the mail");
+                break;
+            default:
+                break;
             }
             engine.Frame(frameTimes[frame % frameTimes.size()]);
             ++frame;
         };
-        std::istringstream script("scene 0\nframes 5\ncall Probe SetLevel 4\nframes 4\nclick Play\n"
-                                  "host Probe Bump\nframes 8\nclock 2025-01-01 23:59:59\nflick 10 10 30 70 3\n"
-                                  "touch began 5 5\nframes 2\ntouch none\nframes 40\nseed 7\nframes 3\n");
+        std::istringstream script(
+            "scene 0\nframes 5\ncall Probe SetLevel 4\nframes 4\nclick Play\n"
+            "host Probe Bump\nframes 8\nclock 2025-01-01 23:59:59\nflick 10 10 30 70 3\n"
+            "touch began 5 5\nframes 2\ntouch none\nframes 40\nseed 7\nframes 3\n");
         ASSERT_EQ(app::RunScript(run, script, err, table), 0) << err.str();
         app::FinishRecording(engine);
         recordedTrace = engine.FindObjectOfType<Probe>()->trace;
@@ -462,7 +494,8 @@ TEST_P(RunReplay, SeesEveryFrameAlike) {
     std::istringstream script(text.str());
     std::ostringstream out, err;
     app::ConsoleRun run{replay, out, 1.0f / 30.0f}; // the recording's frame times count, not the replay's
-    ASSERT_EQ(app::RunScript(run, script, err, app::MakeCommandTable()), 0) << err.str() << "\n" << text.str();
+    ASSERT_EQ(app::RunScript(run, script, err, app::MakeCommandTable()), 0) << err.str() << "\n"
+                                                                            << text.str();
     const std::vector<std::string>& replayed = replay.FindObjectOfType<Probe>()->trace;
     ASSERT_EQ(replayed.size(), recordedTrace.size()) << text.str();
     for (size_t i = 0; i < replayed.size(); ++i)
@@ -473,13 +506,15 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, RunReplay,
                          ::testing::Values(std::vector<float>{1.0f / 30}, std::vector<float>{1.0f / 60},
                                            std::vector<float>{1.0f / 240},
                                            // a desktop's real frame times: uneven, and a long stall
-                                           std::vector<float>{0.0069444f, 0.0167f, 0.0081f, 0.5f, 0.0166667f}));
+                                           std::vector<float>{0.0069444f, 0.0167f, 0.0081f, 0.5f,
+                                                              0.0166667f}));
 
 TEST(ConsoleTable, GameTableHoldsEveryEngineCommand) {
     const app::CommandTable table = app::MakeCommandTable();
-    for (const char* name : {"scene", "frames", "seconds", "click", "call", "touch", "flick", "key", "active",
-                             "text", "image", "where", "time", "clock", "seed", "quit", "screenshot", "help", "sounds",
-                             "inspect", "resize", "load", "eventsystem", "host", "sent", "answer"})
+    for (const char* name :
+         {"scene",  "frames",  "seconds", "click", "call",        "touch", "flick", "key",        "active",
+          "text",   "image",   "where",   "time",  "clock",       "seed",  "quit",  "screenshot", "help",
+          "sounds", "inspect", "resize",  "load",  "eventsystem", "host",  "sent",  "answer"})
         EXPECT_NE(table.Find(name), nullptr) << name;
 }
 
@@ -508,7 +543,8 @@ TEST(ConsoleOptions, ParseEveryFlag) {
     EXPECT_EQ(game.seed, 77u);
     EXPECT_EQ(game.language, 3);
 
-    ASSERT_TRUE(app::ParseOptions({"--country", "DE", "--record", "r.dks", "--replay", "old.dks"}, o, error)) << error;
+    ASSERT_TRUE(app::ParseOptions({"--country", "DE", "--record", "r.dks", "--replay", "old.dks"}, o, error))
+        << error;
     EXPECT_EQ(o.country, "de");
     EXPECT_EQ(o.ToGameOptions().country, "de");
     EXPECT_EQ(o.recordPath, "r.dks");
@@ -752,15 +788,21 @@ TEST_F(ConsoleBinary, StartUpFollowsTheLanguageAndCountryTheHostReports) {
         const char* script;
         Lines out;
     } cases[] = {
-        {"--language 1 --country kr", "scene 0\nseconds 2\nscene\nget iLanguageCode\nget sNation\nclick AgreeRefuse\nframes 9\nbogus\n",
+        {"--language 1 --country kr",
+         "scene 0\nseconds 2\nscene\nget iLanguageCode\nget sNation\nclick AgreeRefuse\nframes 9\nbogus\n",
          {"scene=1", "iLanguageCode=1", "sNation=kr", "quit_requested=true"}},
-        {"--language 1", "scene 0\nseconds 2\nclick AgreeAccept\nseconds 1\nscene\nget bIsAgree\nget sNation\n",
+        {"--language 1",
+         "scene 0\nseconds 2\nclick AgreeAccept\nseconds 1\nscene\nget bIsAgree\nget sNation\n",
          {"scene=3", "bIsAgree=True", "sNation=none"}},
         {"--language 3", "scene 0\nseconds 2\nscene\nget iLanguageCode\n", {"scene=3", "iLanguageCode=3"}},
         {"", "scene 0\nseconds 2\nscene\nget sNation\n", {"scene=3", "sNation="}},
-        {"--country DE", "scene 6\nframes 3\ncall GdprManager checkGdprOn\nscene 6\nframes 3\nscene\nactive GdprPopup\nkey back\nframes 2\nbogus\n",
+        {"--country DE",
+         "scene 6\nframes 3\ncall GdprManager checkGdprOn\nscene 6\nframes 3\nscene\nactive GdprPopup\nkey "
+         "back\nframes 2\nbogus\n",
          {"scene=6", "GdprPopup active=true", "quit_requested=true"}},
-        {"--country us", "scene 6\nframes 3\ncall GdprManager checkGdprOn\nscene 6\nframes 3\nscene\n", {"scene=3"}},
+        {"--country us",
+         "scene 6\nframes 3\ncall GdprManager checkGdprOn\nscene 6\nframes 3\nscene\n",
+         {"scene=3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
@@ -802,8 +844,8 @@ TEST_F(ConsoleBinary, RecordedAutoplayReplaysToTheSameSaveAndState) {
     for (const char* mode : {"challenge", "versus"}) {
         SCOPED_TRACE(mode);
         const std::string recording = folder.File(std::string("run_") + mode[0] + ".dks");
-        const ConsoleResult played = RunBinary(std::string("--headless --frame-ms 12 --seed 5 --autoplay ") + mode +
-                                                   " --runs 1 --record '" + recording + "'",
+        const ConsoleResult played = RunBinary(std::string("--headless --frame-ms 12 --seed 5 --autoplay ") +
+                                                   mode + " --runs 1 --record '" + recording + "'",
                                                std::nullopt, std::string("played_") + mode[0]);
         ASSERT_EQ(played.status, 0) << played.err;
         const std::string text = FileText(recording);
@@ -826,7 +868,8 @@ TEST_F(ConsoleBinary, RecordedScriptReplaysItsConsoleActions) {
     const ConsoleResult played =
         RunBinary("--headless --record '" + recording + "'",
                   std::string("clock 2024-05-06 07:08:09\nscene 3\nframes 30\nset iCoin 4321\n"
-                              "click Stage_1\nframes 3\nclick StartBt\nframes 60\nflick 360 133 360 440 3\nframes 100\nkey back\nframes 5\nset iDiamond 77\ndump\n"));
+                              "click Stage_1\nframes 3\nclick StartBt\nframes 60\nflick 360 133 360 440 "
+                              "3\nframes 100\nkey back\nframes 5\nset iDiamond 77\ndump\n"));
     ASSERT_EQ(played.status, 0) << played.err;
     const ConsoleResult replayed = RunBinary("--replay '" + recording + "'", std::nullopt, "replayed");
     ASSERT_EQ(replayed.status, 0) << replayed.err;
@@ -837,7 +880,8 @@ TEST_F(ConsoleBinary, RecordedScriptReplaysItsConsoleActions) {
 }
 
 TEST_F(ConsoleBinary, RecordingThatCannotBeWrittenExitsWithTheReason) {
-    const ConsoleResult r = RunBinary("--headless --record /nonexistent/folder/run.dks", std::string("frames 1\n"));
+    const ConsoleResult r =
+        RunBinary("--headless --record /nonexistent/folder/run.dks", std::string("frames 1\n"));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "error: cannot write the recording /nonexistent/folder/run.dks\n");
 }

@@ -1,6 +1,7 @@
 // Console scenarios of whole levels: each file in tests/play/challenge_scenarios is a console script run
 // on a fresh game engine, with "expect LINE" lines that the output of the command before them must
-// contain, and "expect-no LINE" lines that it must not (after a quit, only these may follow). Each file is one test, so CTest lists and runs every scenario by name.
+// contain, and "expect-no LINE" lines that it must not (after a quit, only these may follow). Each file is
+// one test, so CTest lists and runs every scenario by name.
 
 #include "app/core/Console.h"
 #include "app/core/GameSetup.h"
@@ -78,8 +79,8 @@ TEST_P(ChallengeScenario, Plays) {
         if (line.rfind("expect-no ", 0) == 0) {
             const std::string unwanted = Trimmed(line.substr(10));
             const bool found = std::find(lastOutput.begin(), lastOutput.end(), unwanted) != lastOutput.end();
-            EXPECT_FALSE(found) << file.filename().string() << ":" << lineNumber << ": did not want \"" << unwanted
-                                << "\", got\n"
+            EXPECT_FALSE(found) << file.filename().string() << ":" << lineNumber << ": did not want \""
+                                << unwanted << "\", got\n"
                                 << ::testing::PrintToString(lastOutput);
             continue;
         }
