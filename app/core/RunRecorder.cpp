@@ -16,6 +16,17 @@ namespace {
 
 constexpr const char* kPhaseNames[] = {"began", "moved", "stationary", "ended", "cancelled"};
 
+// A console line carries a text as words joined by single spaces, and "#" starts a comment: texts
+// with other spacing, line breaks or a word starting with "#" do not come back exactly.
+bool SurvivesAsWords(const std::string& text) {
+    if (text.empty())
+        return true;
+    if (text.front() == ' ' || text.back() == ' ' || text.front() == '#')
+        return false;
+    return text.find_first_of("\t\r\n") == std::string::npos && text.find("  ") == std::string::npos &&
+           text.find(" #") == std::string::npos;
+}
+
 bool IsDown(int phase) {
     return phase != static_cast<int>(dk::TouchPhase::Ended) &&
            phase != static_cast<int>(dk::TouchPhase::Canceled);
@@ -69,6 +80,8 @@ std::shared_ptr<RunRecorder> RunRecorder::Start(dk::Engine& engine, const std::s
     auto watcher = std::make_shared<dk::HostCallbackWatcher>();
     watcher->seen = [raw](bool toType, const std::string& address, const std::string& method,
                           const std::string& text) {
+        if (!SurvivesAsWords(text))
+            raw->Action("# the next text is not replayed exactly (its spacing, a line break or a #)");
         // A callback to a type replays as the console's call on that type.
         raw->Action((toType ? "call " : "host ") + address + " " + method + (text.empty() ? "" : " " + text));
     };
@@ -145,11 +158,14 @@ void RunRecorder::AfterFrame() {
     m_pending.clear();
     m_runSeconds = seconds;
     m_runCount = 1;
+    m_runFirstFrame = m_engine.time().frameCount;
 }
 
 void RunRecorder::WriteFrames() {
+    // The comment gives the frame number the lines before it act on.
     if (m_runCount > 0)
-        m_file << "frames " << m_runCount << ' ' << ExactText(m_runSeconds) << '\n';
+        m_file << "frames " << m_runCount << ' ' << ExactText(m_runSeconds) << "  # frame " << m_runFirstFrame
+               << '\n';
     m_runCount = 0;
 }
 

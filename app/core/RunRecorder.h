@@ -69,6 +69,7 @@ private:
     int m_height = 0;
     float m_runSeconds = 0.0f; // frame time of the frames not yet written
     long long m_runCount = 0;
+    long long m_runFirstFrame = 0; // frame number of the first of them
     bool m_finished = false;
 };
 

@@ -509,6 +509,32 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, RunReplay,
                                            std::vector<float>{0.0069444f, 0.0167f, 0.0081f, 0.5f,
                                                               0.0166667f}));
 
+// A host text that console words cannot carry exactly is flagged in the recording, not silently changed.
+TEST(RunRecording, FlagsHostTextsThatAReplayCannotCarry) {
+    const std::pair<const char*, bool> cases[] = {
+        {"kr|1", false}, {"a plain name", false}, {"", false}, {"two  spaces", true},
+        {"#1 fan", true}, {"a #tag", true}, {"line\nbreak", true}, {"trailing ", true},
+    };
+    for (const auto& [text, flagged] : cases) {
+        SCOPED_TRACE(text);
+        enginetest::TempFolder folder;
+        dk::Engine engine;
+        PrepareTestEngine(engine);
+        std::string error;
+        ASSERT_TRUE(app::RunRecorder::Start(engine, folder.File("run.dks"), "test", 1, error)) << error;
+        engine.LoadScene(0);
+        engine.Frame(1.0f / 60);
+        dk::DeliverHostCallback(engine, "Probe", "Say", text);
+        engine.Frame(1.0f / 60);
+        app::FinishRecording(engine);
+        std::stringstream recording;
+        recording << std::ifstream(folder.File("run.dks")).rdbuf();
+        EXPECT_EQ(recording.str().find("# the next text is not replayed exactly") != std::string::npos, flagged)
+            << recording.str();
+        EXPECT_NE(recording.str().find("frames 1 0.016666668  # frame 2"), std::string::npos) << recording.str();
+    }
+}
+
 TEST(ConsoleTable, GameTableHoldsEveryEngineCommand) {
     const app::CommandTable table = app::MakeCommandTable();
     for (const char* name :
