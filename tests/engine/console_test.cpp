@@ -512,8 +512,8 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, RunReplay,
 // A host text that console words cannot carry exactly is flagged in the recording, not silently changed.
 TEST(RunRecording, FlagsHostTextsThatAReplayCannotCarry) {
     const std::pair<const char*, bool> cases[] = {
-        {"kr|1", false}, {"a plain name", false}, {"", false}, {"two  spaces", true},
-        {"#1 fan", true}, {"a #tag", true}, {"line\nbreak", true}, {"trailing ", true},
+        {"kr|1", false},  {"a plain name", false}, {"", false},           {"two  spaces", true},
+        {"#1 fan", true}, {"a #tag", true},        {"line\nbreak", true}, {"trailing ", true},
     };
     for (const auto& [text, flagged] : cases) {
         SCOPED_TRACE(text);
@@ -529,9 +529,11 @@ TEST(RunRecording, FlagsHostTextsThatAReplayCannotCarry) {
         app::FinishRecording(engine);
         std::stringstream recording;
         recording << std::ifstream(folder.File("run.dks")).rdbuf();
-        EXPECT_EQ(recording.str().find("# the next text is not replayed exactly") != std::string::npos, flagged)
+        EXPECT_EQ(recording.str().find("# the next text is not replayed exactly") != std::string::npos,
+                  flagged)
             << recording.str();
-        EXPECT_NE(recording.str().find("frames 1 0.016666668  # frame 2"), std::string::npos) << recording.str();
+        EXPECT_NE(recording.str().find("frames 1 0.016666668  # frame 2"), std::string::npos)
+            << recording.str();
     }
 }
 
