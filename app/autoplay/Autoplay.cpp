@@ -2,6 +2,7 @@
 
 #include "app/autoplay/BotSession.h"
 #include "app/autoplay/ScratchFolder.h"
+#include "app/core/RunRecorder.h"
 #include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 
@@ -153,12 +154,21 @@ int RunAutoplay(const DesktopOptions& options, std::ostream& out, std::ostream& 
         if (!options.cacheDirGiven)
             game.cacheDir = scratch.Path() + "/cache";
     }
+    std::string error;
+    if (!PrepareRecording(options, "autoplay bot", game, error)) {
+        err << "error: " << error << '\n';
+        return 1;
+    }
     if (options.autoplay == "versus") {
         autoplay::VersusSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
-        return PlayVersus(options, session, out, err);
+        const int status = PlayVersus(options, session, out, err);
+        FinishRecording(session.engine());
+        return status;
     }
     autoplay::ChallengeSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
-    return PlayChallenge(options, session, out, err);
+    const int status = PlayChallenge(options, session, out, err);
+    FinishRecording(session.engine());
+    return status;
 }
 
 int RunAutoplay(const DesktopOptions& options, dk::Engine& engine, const std::function<bool(float)>& frame,

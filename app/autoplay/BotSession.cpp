@@ -1,5 +1,6 @@
 #include "app/autoplay/BotSession.h"
 
+#include "app/core/RunRecorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiHitTest.h"
 #include "services/SCENENUM.h"
@@ -27,10 +28,13 @@ BotSession<BotType>::BotSession(dk::Engine& engine, FrameRunner frame, int stage
 template <class BotType> void BotSession<BotType>::Start() {
     m_engine->MakeCurrent();
     dk::UiEventSystem::Install(*m_engine); // taps reach the buttons, as in the window
+    app::RecordAction(*m_engine, "eventsystem");
     // Straight to the main menu: the opening scenes talk to the network, which a repeatable run must not.
     m_hasMenu = m_engine->HasScene(Scene_MainMenu);
-    if (m_hasMenu)
+    if (m_hasMenu) {
         m_engine->LoadScene(Scene_MainMenu);
+        app::RecordAction(*m_engine, "load " + std::to_string(static_cast<int>(Scene_MainMenu)));
+    }
 }
 
 template <class BotType> bool BotSession<BotType>::Frame() {

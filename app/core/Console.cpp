@@ -1,16 +1,24 @@
 #include "app/core/Console.h"
 
+#include "app/core/RunRecorder.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiHitTest.h"
+#include "platform/ui/UiTree.h"
+#include "services/SoundManager.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace app {
@@ -106,11 +114,25 @@ bool Scene(ConsoleRun& run, const Args& args, std::string& error) {
     }
     const long long loadsBefore = engine.SceneLoadCount();
     engine.LoadScene(index);
+    RecordAction(engine, "load " + args[0]);
     RunFrames(run, 1); // the load happens at the end of this frame
     if (engine.SceneLoadCount() == loadsBefore) {
         error = "scene " + args[0] + " did not load";
         return false;
     }
+    return true;
+}
+
+// load N: asks for scene N without running a frame (it loads at the end of the next one).
+bool Load(ConsoleRun& run, const Args& args, std::string& error) {
+    int index = 0;
+    if (!ReadArg(args[0], "the build index", index, error))
+        return false;
+    if (!run.engine.HasScene(index)) {
+        error = "no scene with build index " + args[0];
+        return false;
+    }
+    run.engine.LoadScene(index);
     return true;
 }
 
@@ -122,7 +144,16 @@ bool Frames(ConsoleRun& run, const Args& args, std::string& error) {
         error = "the frame count must not be negative";
         return false;
     }
-    RunFrames(run, count);
+    float seconds = run.frameSeconds;
+    if (args.size() > 1) {
+        if (!ReadArg(args[1], "the frame time", seconds, error))
+            return false;
+        if (!(seconds >= 0.0f && seconds <= 1.0f)) {
+            error = "the frame time must be from 0 to 1 second";
+            return false;
+        }
+    }
+    RunFrames(run, count, seconds);
     return true;
 }
 
@@ -174,6 +205,31 @@ bool Seed(ConsoleRun& run, const Args& args, std::string& error) {
 
 bool Quit(ConsoleRun& run, const Args&, std::string&) {
     run.quit = true;
+    return true;
+}
+
+// resize WxH: the screen size from the next frame on, as a window resize gives it.
+bool Resize(ConsoleRun& run, const Args& args, std::string& error) {
+    const std::string& text = args[0];
+    const size_t x = text.find('x');
+    int width = 0;
+    int height = 0;
+    constexpr int kMaxSide = 16384;
+    if (x == std::string::npos || !ReadNumber(text.substr(0, x), width) ||
+        !ReadNumber(text.substr(x + 1), height) || width <= 0 || height <= 0 || width > kMaxSide ||
+        height > kMaxSide) {
+        error = "resize wants WIDTHxHEIGHT in pixels from 1 to 16384, not " + text;
+        return false;
+    }
+    if (run.resize)
+        return run.resize(width, height, error);
+    run.engine.screen().width = width;
+    run.engine.screen().height = height;
+    return true;
+}
+
+bool EventSystem(ConsoleRun& run, const Args&, std::string&) {
+    dk::UiEventSystem::Install(run.engine);
     return true;
 }
 
@@ -352,6 +408,86 @@ bool Where(ConsoleRun& run, const Args& args, std::string& error) {
     return true;
 }
 
+// --- what a player sees and hears ------------------------------------------------------------------
+
+std::string Vec3Text(const glm::vec3& v) {
+    return Fixed(v.x, 3) + ',' + Fixed(v.y, 3) + ',' + Fixed(v.z, 3);
+}
+
+std::string ColourText(const glm::vec4& colour) {
+    return " colour=" + Fixed(colour.r, 3) + ',' + Fixed(colour.g, 3) + ',' + Fixed(colour.b, 3) +
+           " alpha=" + Fixed(colour.a, 3);
+}
+
+// sounds: the plays since the previous "sounds", then the music player's tune.
+bool Sounds(ConsoleRun& run, const Args&, std::string& error) {
+    dk::NullAudioBackend* audio = dk::NullAudioOf(run.engine);
+    if (!audio) {
+        error = "the audio backend does not record its plays (a sound device is in use)";
+        return false;
+    }
+    for (const dk::AudioPlayRecord& play : audio->PlaysAfter(run.soundsSeen, run.soundsSeen))
+        run.out << "sound=" << play.clipPath << " source=" << play.source
+                << " volume=" << Fixed(play.volume, 2) << " loop=" << (play.loop ? "true" : "false") << '\n';
+    const SoundManager* music = run.engine.RegisteredSingleton<SoundManager>();
+    const dk::AudioSource* source = music ? music->_audioSource : nullptr;
+    if (source && source->IsPlaying())
+        run.out << "music=" << source->ClipPath() << " mute=" << (source->IsMuted() ? "true" : "false")
+                << '\n';
+    else
+        run.out << "music=none\n";
+    return true;
+}
+
+// The draw item the UI walk gives the object's own graphic, when it is drawn.
+std::optional<dk::UiDrawItem> DrawnItem(dk::Engine& engine, const dk::GameObject& object) {
+    std::optional<dk::UiDrawItem> found;
+    dk::VisitUi(engine, [&](const dk::UiDrawItem& item) {
+        if (!found && item.graphic && &item.graphic->gameObject() == &object)
+            found = item;
+    });
+    return found;
+}
+
+// inspect NAME: what the renderer uses for the object, in one line.
+bool Inspect(ConsoleRun& run, const Args& args, std::string& error) {
+    const std::string name = Joined(args);
+    dk::GameObject* object = FindAny(run.engine, name, error);
+    if (!object)
+        return false;
+    std::ostream& out = run.out;
+    out << name << " active=" << (object->ActiveInHierarchy() ? "true" : "false")
+        << " world=" << Vec3Text(object->transform().Position())
+        << " scale=" << Vec3Text(object->transform().LossyScale());
+    const dk::Graphic* graphic = object->GetComponent<dk::Graphic>();
+    if (const dk::MeshRenderer* mesh = object->GetComponent<dk::MeshRenderer>(); mesh && !graphic) {
+        out << " texture=" << (mesh->texture.empty() ? "none" : mesh->texture) << ColourText(mesh->color)
+            << " visible=" << (mesh->visible ? "true" : "false") << '\n';
+        return true;
+    }
+    if (!graphic && !object->GetComponent<dk::RectTransform>()) {
+        out << " look=none\n";
+        return true;
+    }
+    const std::optional<dk::UiDrawItem> drawn = DrawnItem(run.engine, *object);
+    if (const auto* image = dynamic_cast<const dk::Image*>(graphic)) {
+        const std::string path = image->SpritePath();
+        out << " picture=" << (path.empty() ? "none" : path);
+    }
+    if (graphic)
+        out << ColourText(drawn ? drawn->color : graphic->TintedColor());
+    const dk::Rect rect = drawn ? drawn->screenRect : dk::ComputePlacement(*object).ScreenRect();
+    out << " rect=" << Fixed(rect.min.x, 1) << ',' << Fixed(rect.min.y, 1) << ',' << Fixed(rect.Width(), 1)
+        << ',' << Fixed(rect.Height(), 1) << " drawn=" << (drawn ? "true" : "false");
+    if (const auto* text = dynamic_cast<const dk::Text*>(graphic))
+        out << " font=" << text->fontSize;
+    if (const dk::Button* button = object->GetComponent<dk::Button>())
+        out << " interactable="
+            << (button->IsActiveAndEnabled() && button->IsInteractable() ? "true" : "false");
+    out << '\n';
+    return true;
+}
+
 bool Help(ConsoleRun& run, const Args&, std::string&) {
     if (run.commands)
         for (const auto& [name, command] : run.commands->All())
@@ -361,25 +497,55 @@ bool Help(ConsoleRun& run, const Args&, std::string&) {
 
 } // namespace
 
+namespace {
+// The game asked to quit (the quit popup, a refusal at start-up): the script ends there.
+bool QuitAsked(ConsoleRun& run) {
+    if (!run.engine.app().QuitRequested())
+        return false;
+    if (!run.quitReported)
+        run.out << "quit_requested=true\n";
+    run.quitReported = true;
+    run.quit = true;
+    return true;
+}
+} // namespace
+
 void RunFrames(ConsoleRun& run, int count) {
-    for (int i = 0; i < count; ++i) {
+    RunFrames(run, count, run.frameSeconds);
+}
+
+void RunFrames(ConsoleRun& run, int count, float seconds) {
+    for (int i = 0; i < count && !run.quit && !QuitAsked(run); ++i) {
         if (run.frame)
-            run.frame();
+            run.frame(seconds);
         else
-            run.engine.Frame(run.frameSeconds);
+            run.engine.Frame(seconds);
     }
+    QuitAsked(run);
 }
 
 void AddEngineCommands(CommandTable& table) {
     table.Add("scene", {"scene [N]  (loads scene N and runs until it is loaded; alone prints scene=N)", Scene, 0, 1});
-    table.Add("frames", {"frames N", Frames, 1, 1});
+    table.Add("frames",
+              {"frames N [SECONDS]  (N frames of the run's frame time, or of SECONDS each)", Frames, 1, 2});
+    table.Add("load",
+              {"load N  (asks for scene N; it loads at the end of the next frame)", Load, 1, 1, true});
+    table.Add("resize", {"resize WxH  (the screen size in pixels from the next frame on, as a window resize)",
+                         Resize, 1, 1});
+    table.Add("eventsystem",
+              {"eventsystem  (touches click the buttons under them from now on, as in the window)",
+               EventSystem, 0, 0, true});
     table.Add("seconds", {"seconds T  (frames until T seconds of real time passed)", Seconds, 1, 1});
     table.Add("time", {"time  (prints time, timeScale, frame, unscaledTime)", ShowTime, 0, 0});
-    table.Add("clock", {"clock [YYYY-MM-DD HH:MM:SS]  (sets the local clock; alone prints it)", SetClock, 0, 2});
-    table.Add("seed", {"seed N", Seed, 1, 1});
-    table.Add("quit", {"quit", Quit, 0, 0});
-    table.Add("click", {"click NAME", Click, 1});
-    table.Add("call", {"call TYPE OPERATION [ARG]", Call, 2});
+    table.Add("clock",
+              {"clock [YYYY-MM-DD HH:MM:SS]  (sets the local clock; alone prints it)", SetClock, 0, 2, true});
+    table.Add("seed", {"seed N", Seed, 1, 1, true});
+    table.Add("quit",
+              {"quit  (ends the script; the game's own quit requests print quit_requested=true and end "
+               "it too)",
+               Quit, 0, 0});
+    table.Add("click", {"click NAME", Click, 1, -1, true});
+    table.Add("call", {"call TYPE OPERATION [ARG]", Call, 2, -1, true});
     table.Add("touch", {"touch began|moved|stationary|ended|cancelled X Y, or touch none", Touch, 1, 3});
     table.Add("flick", {"flick X1 Y1 X2 Y2 FRAMES", Flick, 5, 5});
     table.Add("key", {"key back", Key, 1, 1});
@@ -391,11 +557,23 @@ void AddEngineCommands(CommandTable& table) {
     table.Add("help", {"help  (prints every command with its usage)", Help, 0, 0});
 }
 
+void AddLookCommands(CommandTable& table) {
+    table.Add("sounds",
+              {"sounds  (prints sound=CLIP source=OBJECT volume=V loop=true|false for each clip started "
+               "since the previous sounds, then music=CLIP mute=true|false or music=none)",
+               Sounds, 0, 0});
+    table.Add("inspect",
+              {"inspect NAME  (prints what the renderer uses: active, world, scale, picture or texture, "
+               "colour, alpha; for UI the screen rect, font size and interactable)",
+               Inspect, 1});
+}
+
 CommandTable MakeCommandTable() {
     CommandTable table;
     AddEngineCommands(table);
     AddStateCommands(table);
     AddHostCommands(table);
+    AddLookCommands(table);
     return table;
 }
 
@@ -429,7 +607,9 @@ int RunScript(ConsoleRun& run, std::istream& script, std::ostream& err, const Co
             err << "error: line " << lineNumber << ": " << (error.empty() ? name + " failed" : error) << '\n';
             return 2;
         }
-        if (run.quit)
+        if (command->recorded && !(name == "clock" && words.empty()))
+            RecordAction(run.engine, name + (words.empty() ? "" : " " + Joined(words)));
+        if (run.quit || QuitAsked(run))
             break;
     }
     run.out.flush();

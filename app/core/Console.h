@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -23,6 +24,9 @@ struct ConsoleCommand {
     // before the body runs. maxArgs -1: any number.
     int minArgs = 0;
     int maxArgs = -1;
+    // The command changes the game between frames where a run recorder cannot see it (click, call,
+    // set ...): a recorded run writes its line into the recording.
+    bool recorded = false;
 };
 
 // The table of every console command, in one place: adding a command is one Add call.
@@ -44,20 +48,29 @@ struct ConsoleRun {
     dk::Engine& engine;
     std::ostream& out;
     float frameSeconds;          // fixed real frame time of the run
-    bool quit = false;           // set by "quit"
-    std::function<void()> frame{}; // runs one frame of frameSeconds (and renders, with a window)
+    bool quit = false;           // set by "quit", or when the game asked to quit
+    std::function<void(float seconds)> frame{}; // runs one frame (and renders, with a window)
     std::function<bool(const std::string& file, std::string& error)> screenshot{}; // only with a window
+    // Changes the screen size; without it the engine's screen is set (headless).
+    std::function<bool(int width, int height, std::string& error)> resize{};
     const CommandTable* commands = nullptr; // the table of the running script (set by RunScript)
+    uint32_t soundsSeen = 0;                // audio voice of the newest play "sounds" has printed
+    bool quitReported = false;              // "quit_requested=true" was printed
 };
 
-// Runs count frames through run.frame (or straight on the engine when the run has none).
+// Runs count frames of run.frameSeconds (or `seconds`) through run.frame (or straight on the engine
+// when the run has none). When the game asks to quit, prints "quit_requested=true", ends the script
+// and runs no more frames, as the app would close.
 void RunFrames(ConsoleRun& run, int count);
+void RunFrames(ConsoleRun& run, int count, float seconds);
 
 // Commands of the engine layer (scene, frames, click, touch ...).
 void AddEngineCommands(CommandTable& table);
 // Commands of the game state (set, get, dump).
 void AddStateCommands(CommandTable& table);
-// Commands of the host bridge (host, sent).
+// Commands of what a player sees and hears (sounds, inspect).
+void AddLookCommands(CommandTable& table);
+// Commands of the host bridge (host, sent, answer).
 void AddHostCommands(CommandTable& table);
 // Every command of the game.
 CommandTable MakeCommandTable();

@@ -62,10 +62,13 @@ std::unique_ptr<dk::Engine> CreateGameEngine(const GameOptions& options) {
     config.screenHeight = options.screenHeight;
     auto engine = std::make_unique<dk::Engine>(config);
     // Platform services for headless runs (physics factory, audio backend, host) are installed here.
-    dk::InstallHost(*engine, std::make_shared<dk::RecordingHost>()); // answers fixed texts, records messages
+    // Answers fixed texts and records messages; reports the start-up language and country when given.
+    dk::InstallHeadlessHost(*engine, {options.language, options.country});
     engine->SetPhysicsFactory(dk::PhysicsWorld::Factory());
     RegisterGameOperations(engine->operations());
     RegisterGameScenes(*engine);
+    if (options.onCreated)
+        options.onCreated(*engine);
     return engine;
 }
 

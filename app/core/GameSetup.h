@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,12 @@ struct GameOptions {
     uint32_t seed = 1;
     int screenWidth = 720;
     int screenHeight = 1280;
+    // What the headless host reports at start-up (--language, --country): -1 and "" report nothing.
+    int language = -1;
+    std::string country;
+    // Runs on the new engine once its services are in place, before any scene or frame (a run
+    // recorder attaches here).
+    std::function<void(dk::Engine&)> onCreated;
 };
 
 // Operations of every game behaviour type, registered by name.

@@ -1,10 +1,13 @@
 #include "app/core/Headless.h"
 
+#include "app/autoplay/ScratchFolder.h"
 #include "app/core/Console.h"
 #include "app/core/GameSetup.h"
+#include "app/core/RunRecorder.h"
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace app {
 
@@ -19,15 +22,45 @@ int RunHeadlessScript(const DesktopOptions& options, std::ostream& out, std::ost
         }
         script = &file;
     }
-    auto engine = CreateGameEngine(options.ToGameOptions());
+    GameOptions game = options.ToGameOptions();
+    // A replay without --data-dir must not touch the player's own save.
+    autoplay::ScratchFolder scratch;
+    if (options.replay) {
+        // The recording holds what the host reported; a host of the replay's own would report twice.
+        game.language = -1;
+        game.country.clear();
+        if (!options.dataDirGiven)
+            game.dataDir = scratch.Path() + "/data";
+        if (!options.cacheDirGiven)
+            game.cacheDir = scratch.Path() + "/cache";
+    }
+    std::string error;
+    if (!PrepareRecording(options, "headless console", game, error)) {
+        err << "error: " << error << '\n';
+        return 2;
+    }
+    auto engine = CreateGameEngine(game);
     ApplyServiceOptions(options, *engine);
     InstallDesktopPlayerName(*engine); // the console's "call PlayerNameField SetPlayerName NAME" keeps it
     ConsoleRun run{*engine, out, options.FrameSeconds()};
-    return RunScript(run, *script, err, MakeCommandTable());
+    const CommandTable table = MakeCommandTable();
+    int status = RunScript(run, *script, err, table);
+    FinishRecording(*engine);
+    if (status == 0 && options.replay) {
+        std::istringstream dump("dump\n");
+        status = RunScript(run, dump, err, table);
+    }
+    return status;
 }
 
 int RunHeadlessDemo(const DesktopOptions& options, float seconds, std::ostream& out, std::ostream& err) {
-    auto engine = CreateGameEngine(options.ToGameOptions());
+    GameOptions game = options.ToGameOptions();
+    std::string error;
+    if (!PrepareRecording(options, "headless demo", game, error)) {
+        err << "error: " << error << '\n';
+        return 2;
+    }
+    auto engine = CreateGameEngine(game);
     ApplyServiceOptions(options, *engine);
     const std::vector<int> scenes = engine->SceneIndices();
     if (scenes.empty()) {
@@ -36,6 +69,7 @@ int RunHeadlessDemo(const DesktopOptions& options, float seconds, std::ostream& 
     }
     const int first = engine->HasScene(0) ? 0 : scenes.front();
     engine->LoadScene(first);
+    RecordAction(*engine, "load " + std::to_string(first));
     long long loadsShown = engine->SceneLoadCount();
     const int frames = static_cast<int>(seconds / options.FrameSeconds());
     for (int i = 0; i < frames; ++i) {
@@ -49,6 +83,7 @@ int RunHeadlessDemo(const DesktopOptions& options, float seconds, std::ostream& 
             break;
         }
     }
+    FinishRecording(*engine);
     out << "frames=" << engine->time().frameCount << '\n';
     return 0;
 }

@@ -9,8 +9,9 @@ namespace app {
 
 namespace {
 
-// host OBJECT METHOD TEXT...: hands a host callback to the game thread as the host does (through the
-// mailbox) and delivers it at once, between frames; prints how many behaviours received it.
+// host OBJECT METHOD TEXT...: delivers one host callback now, between frames, as the host's mailbox
+// would at the start of a frame; other mail waits for the next frame. Prints how many behaviours
+// received it.
 bool HostCallback(ConsoleRun& run, const std::vector<std::string>& args, std::string& error) {
     if (args.size() < 2) {
         error = "usage: host OBJECT METHOD [TEXT]";
@@ -19,13 +20,22 @@ bool HostCallback(ConsoleRun& run, const std::vector<std::string>& args, std::st
     std::string text;
     for (size_t i = 2; i < args.size(); ++i)
         text += (i > 2 ? " " : "") + args[i];
-    dk::Engine& engine = run.engine;
-    int delivered = 0;
-    engine.mailbox().Post([&engine, &delivered, object = args[0], method = args[1], text] {
-        delivered = dk::RunHostCallback(engine, object, method, text);
-    });
-    engine.mailbox().Drain();
-    run.out << "delivered=" << delivered << "\n";
+    run.out << "delivered=" << dk::RunHostCallback(run.engine, args[0], args[1], text) << "\n";
+    return true;
+}
+
+// answer METHOD [TEXT]: what the host answers to the app call METHOD from now on (a recorded run's
+// device identifier and country, say).
+bool Answer(ConsoleRun& run, const std::vector<std::string>& args, std::string& error) {
+    dk::RecordingHost* host = dk::RecordingHostOf(run.engine);
+    if (!host || host->Inner()) {
+        error = "the installed host gives its own answers";
+        return false;
+    }
+    std::string text;
+    for (size_t i = 1; i < args.size(); ++i)
+        text += (i > 1 ? " " : "") + args[i];
+    host->answers[args[0]] = text;
     return true;
 }
 
@@ -48,7 +58,10 @@ bool SentMessages(ConsoleRun& run, const std::vector<std::string>& args, std::st
 } // namespace
 
 void AddHostCommands(CommandTable& table) {
-    table.Add("host", {"host OBJECT METHOD [TEXT]", HostCallback});
+    table.Add("host", {"host OBJECT METHOD [TEXT]  (delivers one host callback now; prints delivered=N)",
+                       HostCallback});
+    table.Add("answer",
+              {"answer METHOD [TEXT]  (what the host answers to that app call from now on)", Answer, 1});
     table.Add("sent", {"sent", SentMessages});
 }
 

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,8 @@ GameOptions DesktopOptions::ToGameOptions() const {
     game.seed = seed;
     game.screenWidth = screenWidth;
     game.screenHeight = screenHeight;
+    game.language = language;
+    game.country = country;
     return game;
 }
 
@@ -141,6 +144,25 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
                 error = "--language wants a language index from 0 to 15, not " + text;
                 return false;
             }
+        } else if (flag == "--country") {
+            if (!value(text))
+                return false;
+            if (text.size() != 2 || !std::isalpha(static_cast<unsigned char>(text[0])) ||
+                !std::isalpha(static_cast<unsigned char>(text[1]))) {
+                error = "--country wants a two-letter country code such as kr, not " + text;
+                return false;
+            }
+            options.country = text;
+            for (char& c : options.country)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (flag == "--record") {
+            if (!value(options.recordPath))
+                return false;
+        } else if (flag == "--replay") {
+            if (!value(options.scriptPath))
+                return false;
+            options.replay = true;
+            options.headless = true;
         } else if (flag == "--ad-fill-rate") {
             if (!number(options.houseAds.fillRate, 0.0f, 1.0f, "a share of loads from 0 to 1"))
                 return false;
@@ -200,7 +222,8 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
 
 std::string Usage() {
     return "usage: dunkavor [--headless] [--data-dir DIR] [--cache-dir DIR] [--screen WxH] [--frame-ms N]\n"
-           "                [--seed N] [--language N] [--script FILE|-]\n"
+           "                [--seed N] [--language N] [--country CC] [--script FILE|-]\n"
+           "                [--record FILE] [--replay FILE]\n"
            "                [--ad-fill-rate R] [--ad-load-delay S] [--ad-reward-seconds S]\n"
            "                [--consent-status STATUS] [--consent-reset]\n"
            "                [--autoplay challenge|versus [--stage N] [--runs K]]\n"
@@ -212,8 +235,13 @@ std::string Usage() {
            "  --screen WxH      screen or window size in pixels (default 720x1280)\n"
            "  --frame-ms N      milliseconds of each headless frame (default 16.667)\n"
            "  --seed N          seed of the random source (default 1)\n"
-           "  --language N      device language index 0-15 the desktop host reports\n"
+           "  --language N      device language index 0-15 the host reports at start-up\n"
+           "  --country CC      two-letter country the headless host reports at start-up\n"
            "  --script FILE     console commands, one per line; - reads standard input\n"
+           "  --record FILE     write what drives this run (window, headless or autoplay) as a\n"
+           "                    console script that replays it frame for frame\n"
+           "  --replay FILE     play a recorded run headless (without --data-dir in a scratch\n"
+           "                    folder) and print the game state it ends with\n"
            "  --ad-fill-rate R  share 0-1 of ad loads the house ads answer with an ad (default 1)\n"
            "  --ad-load-delay S\n"
            "                    seconds from an ad load to its answer (default 0.5)\n"

@@ -23,7 +23,10 @@ struct DesktopOptions {
     uint32_t seed = 1;          // --seed
     bool seedGiven = false;
     std::string scriptPath;     // --script FILE, "-" for standard input, "" for none
-    int language = -1;          // --language N, device language index for the desktop host; -1 default
+    int language = -1;          // --language N, device language index the host reports; -1 default
+    std::string country;        // --country CC, the country the headless host reports; "" none
+    std::string recordPath;     // --record FILE: the run is written there as a console script
+    bool replay = false;        // --replay FILE: scriptPath is a recorded run, played headless
     bool dataDirGiven = false;  // --data-dir was given (else the XDG default was filled in)
     bool cacheDirGiven = false; // --cache-dir was given
     // House ads (the desktop's ads of our own): --ad-fill-rate R, --ad-load-delay S, --ad-reward-seconds S.

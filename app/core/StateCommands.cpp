@@ -76,25 +76,27 @@ bool SetField(const GameStateFields::Field& field, const std::string& value) {
 } // namespace
 
 void AddStateCommands(CommandTable& table) {
-    table.Add("set", {"set FIELD VALUE  (sets a game-state field; texts may hold spaces; a value set before the "
-                      "game state's first frame holds through it)",
-                      [](ConsoleRun&, const std::vector<std::string>& args, std::string& error) {
-                          if (args.size() < 2) {
-                              error = "usage: set FIELD VALUE";
-                              return false;
-                          }
-                          const GameStateFields::Field* field = FieldNamed(args[0], error);
-                          if (!field)
-                              return false;
-                          std::string value = args[1];
-                          for (size_t i = 2; i < args.size(); ++i)
-                              value += " " + args[i];
-                          if (!SetField(*field, ConsoleValue(*field, value))) {
-                              error = args[0] + ": not a valid value: " + value;
-                              return false;
-                          }
-                          return true;
-                      }});
+    table.Add("set",
+              {"set FIELD VALUE  (sets a game-state field; texts may hold spaces; a value set before the "
+               "game state's first frame holds through it)",
+               [](ConsoleRun&, const std::vector<std::string>& args, std::string& error) {
+                   if (args.size() < 2) {
+                       error = "usage: set FIELD VALUE";
+                       return false;
+                   }
+                   const GameStateFields::Field* field = FieldNamed(args[0], error);
+                   if (!field)
+                       return false;
+                   std::string value = args[1];
+                   for (size_t i = 2; i < args.size(); ++i)
+                       value += " " + args[i];
+                   if (!SetField(*field, ConsoleValue(*field, value))) {
+                       error = args[0] + ": not a valid value: " + value;
+                       return false;
+                   }
+                   return true;
+               },
+               0, -1, true});
     table.Add("get", {"get FIELD  (prints FIELD=value)",
                       [](ConsoleRun& run, const std::vector<std::string>& args, std::string& error) {
                           if (args.size() != 1) {

@@ -1,6 +1,7 @@
 #include "app/desktop/Desktop.h"
 
 #include "app/core/Console.h"
+#include "app/core/RunRecorder.h"
 #include "app/desktop/DesktopGame.h"
 #include "platform/engine/Engine.h"
 
@@ -33,8 +34,11 @@ int RunScriptFile(DesktopGame& game, const DesktopOptions& options) {
 int Play(DesktopGame& game) {
     dk::Engine& engine = game.engine();
     const std::vector<int> scenes = engine.SceneIndices();
-    if (!scenes.empty())
-        engine.LoadScene(engine.HasScene(0) ? 0 : scenes.front());
+    if (!scenes.empty()) {
+        const int first = engine.HasScene(0) ? 0 : scenes.front();
+        engine.LoadScene(first);
+        RecordAction(engine, "load " + std::to_string(first));
+    }
     auto last = std::chrono::steady_clock::now();
     while (!engine.app().QuitRequested()) {
         const auto now = std::chrono::steady_clock::now();
@@ -58,9 +62,13 @@ int RunDesktopScript(DesktopGame& game, std::istream& script, float frameSeconds
     ConsoleRun run{game.engine(), out, frameSeconds};
     // Scripted frames have the fixed frame time, so a run is the same with or without a window;
     // the player's mouse is not read.
-    run.frame = [&game, &run] {
-        if (!game.Frame(run.frameSeconds, false))
+    run.frame = [&game, &run](float seconds) {
+        if (!game.Frame(seconds, false))
             run.quit = true;
+    };
+    run.resize = [](int, int, std::string& error) {
+        error = "the window sets the screen size: resize the window instead";
+        return false;
     };
     run.screenshot = [&game](const std::string& path, std::string& error) { return game.Screenshot(path, error); };
     return RunScript(run, script, err, MakeCommandTable());

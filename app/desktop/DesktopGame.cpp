@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopGame.h"
 
+#include "app/core/RunRecorder.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/DesktopHost.h"
@@ -9,6 +10,7 @@
 #include "state/hDataManager.h"
 
 #include <chrono>
+#include <stdexcept>
 
 namespace app {
 
@@ -21,6 +23,14 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
     // The engine comes first: its settings hold where the window was last time.
     GameOptions game = options.ToGameOptions();
+<<<<<<< HEAD
+=======
+    game.screenWidth = m_window->DrawableSize().x;
+    game.screenHeight = m_window->DrawableSize().y;
+    std::string recordError;
+    if (!PrepareRecording(options, "window", game, recordError))
+        throw std::runtime_error(recordError);
+>>>>>>> h/console
     m_engine = CreateGameEngine(game);
     m_engine->MakeCurrent();
 
@@ -34,10 +44,13 @@ DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
     hostOptions.language = options.language;
     hostOptions.playerName = InstallDesktopPlayerName(*m_engine);
     m_host = dk::InstallDesktopHost(*m_engine, hostOptions);
+    if (RunRecorder* recorder = RecorderOf(*m_engine))
+        recorder->WatchHost(); // the desktop host's answers (device identifier, country) are recorded
     m_audio = dk::SdlMixerBackend::Open(m_engine->log());
     if (m_audio)
         m_engine->SetService<dk::AudioBackend>(m_audio);
     dk::UiEventSystem::Install(*m_engine);
+    RecordAction(*m_engine, "eventsystem");
     m_engine->app().urlOpener = [](const std::string& url) { dk::OpenWebPage(url); };
     ApplyServiceOptions(options, *m_engine);
 }
@@ -62,6 +75,7 @@ void DesktopGame::RememberWindowPlacement() {
 }
 
 DesktopGame::~DesktopGame() {
+    FinishRecording(*m_engine);
     // The engine's objects go before the GL context and the mixer they draw and sound through.
     m_engine.reset();
     m_renderer.reset();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace dk {
 
@@ -16,6 +17,9 @@ struct VoiceSettings {
     float volume = 1.0f; // 0..1
     bool loop = false;   // repeat until stopped (music)
     bool mute = false;   // silent but still playing and advancing
+    // Name of the object whose source plays it, for the backends that record plays; only valid
+    // during the Play call.
+    std::string_view source{};
 };
 
 // Where audio sources send their sounds: the desktop mixer, or the null backend in headless runs.

@@ -43,7 +43,7 @@ void AudioSource::Play() {
     AudioBackend& backend = AudioOf(engine());
     if (m_voice)
         backend.Stop(m_voice);
-    m_voice = clip ? backend.Play(clip, VoiceSettings{m_volume, loop, m_mute}) : 0;
+    m_voice = clip ? backend.Play(clip, VoiceSettings{m_volume, loop, m_mute, gameObject().Name()}) : 0;
 }
 
 void AudioSource::Stop() {
@@ -66,7 +66,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     AudioBackend& backend = AudioOf(engine());
     // Keep only the one-shots still sounding, so the list stays short.
     std::erase_if(m_oneShots, [&backend](const OneShot& shot) { return !backend.IsPlaying(shot.voice); });
-    const VoiceSettings settings{OneShotVolume(volumeScale), false, m_mute};
+    const VoiceSettings settings{OneShotVolume(volumeScale), false, m_mute, gameObject().Name()};
     if (const VoiceId voice = backend.Play(std::move(oneShot), settings))
         m_oneShots.push_back({voice, volumeScale});
 }

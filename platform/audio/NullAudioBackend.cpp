@@ -26,6 +26,7 @@ void AudioPlayLog::Add(VoiceId voice, const std::string& clipPath, const VoiceSe
     }
     slot->voice = voice;
     slot->clipPath.assign(clipPath); // reuses the slot's buffer
+    slot->source.assign(settings.source);
     slot->volume = settings.volume;
     slot->loop = settings.loop;
     slot->mute = settings.mute;
@@ -43,6 +44,15 @@ VoiceId NullAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const Voic
         m_voices.reserve(kVoicesReserved);
     m_voices.push_back(Voice{id, std::move(clip), settings, now, false});
     return id;
+}
+
+std::vector<AudioPlayRecord> NullAudioBackend::PlaysAfter(VoiceId after, VoiceId& newest) const {
+    std::vector<AudioPlayRecord> fresh;
+    for (const AudioPlayRecord& record : m_plays)
+        if (record.voice > after)
+            fresh.push_back(record);
+    newest = m_plays.empty() ? after : std::max(after, m_plays.back().voice);
+    return fresh;
 }
 
 NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId id) {

@@ -16,6 +16,7 @@ class Engine;
 struct AudioPlayRecord {
     VoiceId voice = 0;
     std::string clipPath;
+    std::string source; // name of the object whose audio source played it
     float volume = 1.0f;
     bool loop = false;
     bool mute = false;
@@ -107,6 +108,9 @@ public:
     // finished (finished voices are forgotten at the next Play).
     bool VoiceState(VoiceId voice, float& volume, bool& mute) const;
     void ClearRecords() { m_plays.clear(); }
+    // The plays started after the voice `after` (0: every one kept), oldest first, and the voice of
+    // the newest play (for the next call), so a reader can take what is new since it last looked.
+    std::vector<AudioPlayRecord> PlaysAfter(VoiceId after, VoiceId& newest) const;
 
 private:
     struct Voice {

@@ -22,8 +22,11 @@ namespace dk {
 namespace {
 // The few message kinds the desktop host answers (the numbering is shared with the game).
 constexpr int kMsgGoogleLogin = 104;
+<<<<<<< HEAD
 constexpr int kMsgGetMyPath = 118;
 constexpr int kMsgPurchase = 125;
+=======
+>>>>>>> h/console
 
 constexpr const char* kDeviceIdFile = "host_device_id.txt";
 constexpr const char* kCloudSaveFile = "host_cloud_save.txt";
@@ -38,6 +41,7 @@ std::string Lower(std::string text) {
     return text;
 }
 
+<<<<<<< HEAD
 // The small whole number at `from` that ends at a bar ("125|3|0": 125 from 0, 3 from 4), or -1.
 int NumberBeforeBar(const std::string& text, size_t from) {
     int number = 0;
@@ -58,6 +62,8 @@ int FirstNumberOf(const std::string& text) {
     return bar == std::string::npos ? -1 : NumberBeforeBar(text, bar + 1);
 }
 
+=======
+>>>>>>> h/console
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -143,7 +149,7 @@ void DesktopHost::CallAppWithText(const std::string& method, const std::string& 
 }
 
 void DesktopHost::OnMessage(const std::string& text) {
-    switch (KindOf(text)) {
+    switch (MessageKindOf(text)) {
     case kMsgGetMyPath:
         ReportStartUp();
         break;
@@ -185,10 +191,8 @@ void DesktopHost::PurchasePack(int pack) {
 void DesktopHost::WindowFocusGained() {
     Engine& engine = m_engine;
     // Quiet when no level runs: the match controller exists only in the single-player scene.
-    engine.mailbox().Post([&engine] {
-        if (engine.operations().HasType("InGameButton"))
-            engine.operations().CallOnType(engine, "InGameButton", "onResumeCheck", "");
-    });
+    engine.mailbox().Post(
+        [&engine] { RunHostCallbackOnType(engine, "InGameButton", "onResumeCheck", "", true); });
 }
 
 std::string DesktopHost::DeviceUuid() {

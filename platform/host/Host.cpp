@@ -2,10 +2,21 @@
 
 #include "platform/engine/Engine.h"
 
+#include <cctype>
+
 namespace dk {
+
+namespace {
+void Seen(Engine& engine, bool toType, const std::string& address, const std::string& method,
+          const std::string& text) {
+    if (HostCallbackWatcher* watcher = engine.Service<HostCallbackWatcher>(); watcher && watcher->seen)
+        watcher->seen(toType, address, method, text);
+}
+} // namespace
 
 int RunHostCallback(Engine& engine, const std::string& objectName, const std::string& method,
                     const std::string& text) {
+    Seen(engine, false, objectName, method, text);
     const int delivered = engine.operations().CallOnObjectNamed(engine, objectName, method, text);
     if (delivered == 0)
         engine.log().Write("host callback not delivered: " + objectName + "." + method);
@@ -20,11 +31,32 @@ void DeliverHostCallback(Engine& engine, const std::string& objectName, const st
 
 void DeliverHostCallbackToType(Engine& engine, const std::string& typeName, const std::string& method,
                                const std::string& text) {
-    engine.mailbox().Post([&engine, typeName, method, text] {
-        std::string why;
-        if (!engine.operations().CallOnType(engine, typeName, method, text, &why))
+    engine.mailbox().Post(
+        [&engine, typeName, method, text] { RunHostCallbackOnType(engine, typeName, method, text); });
+}
+
+bool RunHostCallbackOnType(Engine& engine, const std::string& typeName, const std::string& method,
+                           const std::string& text, bool quietMiss) {
+    std::string why;
+    if (!engine.operations().CallOnType(engine, typeName, method, text, &why)) {
+        if (!quietMiss)
             engine.log().Write("host callback not delivered: " + typeName + "." + method + " (" + why + ")");
-    });
+        return false;
+    }
+    Seen(engine, true, typeName, method, text);
+    return true;
+}
+
+void WatchHostCallbacks(Engine& engine, std::shared_ptr<HostCallbackWatcher> watcher) {
+    engine.SetService<HostCallbackWatcher>(std::move(watcher));
+}
+
+int MessageKindOf(const std::string& text) {
+    int kind = 0;
+    size_t i = 0;
+    for (; i < text.size() && i < 4 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        kind = kind * 10 + (text[i] - '0');
+    return i > 0 && i < text.size() && text[i] == '|' ? kind : -1;
 }
 
 void InstallHost(Engine& engine, std::shared_ptr<Host> host) {

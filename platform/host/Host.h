@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,27 @@ void DeliverHostCallbackToType(Engine& engine, const std::string& typeName, cons
 // DeliverHostCallback does. Returns how many behaviours received it; logs a line when none did.
 int RunHostCallback(Engine& engine, const std::string& objectName, const std::string& method,
                     const std::string& text);
+
+// Runs a host callback addressed to a behaviour type now (the first active one); false when none took
+// it, with a log line unless `quietMiss`.
+bool RunHostCallbackOnType(Engine& engine, const std::string& typeName, const std::string& method,
+                           const std::string& text, bool quietMiss = false);
+
+// Sees every host callback the game receives on the game thread, for recording a run: `toType` tells
+// a callback addressed to a behaviour type (seen only when one took it) from one addressed to an
+// object name (seen always, delivered or not).
+struct HostCallbackWatcher {
+    std::function<void(bool toType, const std::string& address, const std::string& method,
+                       const std::string& text)>
+        seen;
+};
+void WatchHostCallbacks(Engine& engine, std::shared_ptr<HostCallbackWatcher> watcher);
+
+// The message kind at the front of a message text ("118|/data|99" -> 118), or -1.
+int MessageKindOf(const std::string& text);
+// The message the game's bridge sends with its data folder once it exists; hosts answer it with their
+// start-up callbacks.
+inline constexpr int kMsgGetMyPath = 118;
 
 // Installs `host` as the engine's host (the service HostOf finds).
 void InstallHost(Engine& engine, std::shared_ptr<Host> host);

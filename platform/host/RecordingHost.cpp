@@ -51,6 +51,8 @@ std::string RecordingHost::CallApp(const std::string& method) {
             answer = it->second;
     }
     Record({HostCall::Target::App, method, ""});
+    if (onAnswer)
+        onAnswer(method, answer);
     return answer;
 }
 
@@ -77,6 +79,26 @@ std::vector<std::string> RecordingHost::TakeNewMessages() {
 void RecordingHost::Clear() {
     m_calls.clear();
     m_unread.clear();
+}
+
+std::shared_ptr<RecordingHost> InstallHeadlessHost(Engine& engine, const HeadlessHostOptions& options) {
+    auto host = std::make_shared<RecordingHost>();
+    InstallHost(engine, host);
+    if (options.language < 0 && options.country.empty())
+        return host;
+    if (!options.country.empty())
+        host->answers[host_method::kGetNetworkCountryIso] = options.country;
+    const std::string report = (options.country.empty() ? std::string("none") : options.country) + "|" +
+                               std::to_string(options.language < 0 ? 0 : options.language);
+    auto reported = std::make_shared<bool>(false);
+    host->onCall = [&engine, report, reported](const HostCall& call) {
+        if (*reported || call.method != host_method::kGetCSMessage ||
+            MessageKindOf(call.text) != kMsgGetMyPath)
+            return;
+        *reported = true;
+        DeliverHostCallback(engine, "hNetworkMessage", "NativeNationAndLanguage", report);
+    };
+    return host;
 }
 
 RecordingHost* RecordingHostOf(Engine& engine) {

@@ -35,6 +35,8 @@ public:
     std::map<std::string, std::string> answers;
     // Runs after each call is recorded (and passed on).
     std::function<void(const HostCall&)> onCall;
+    // Sees the answer of every app call (the run recorder keeps them, so that a replay answers alike).
+    std::function<void(const std::string& method, const std::string& answer)> onAnswer;
 
     // The calls so far, oldest first; a long run keeps the most recent kMaxKept.
     const std::vector<HostCall>& Calls() const { return m_calls; }
@@ -55,6 +57,17 @@ private:
     std::vector<HostCall> m_calls;
     std::vector<std::string> m_unread; // message texts not yet handed out by TakeNewMessages
 };
+
+// The headless host: a RecordingHost that also answers the way a phone's host does at start-up when
+// told a language or a country (the --language and --country flags): once the game's bridge reports
+// its data folder (message 118), "NativeNationAndLanguage" with "country|language" ("none" for no
+// country, 0 for no language) reaches "hNetworkMessage", and "getNetworkCountryIso" answers the
+// country. Told neither, it reports nothing and answers from `answers` alone.
+struct HeadlessHostOptions {
+    int language = -1;   // 0..15, -1 none
+    std::string country; // two letters such as "kr"; "" none
+};
+std::shared_ptr<RecordingHost> InstallHeadlessHost(Engine& engine, const HeadlessHostOptions& options);
 
 // The engine's host as a RecordingHost, or null when the installed host does not record.
 RecordingHost* RecordingHostOf(Engine& engine);

@@ -1,6 +1,7 @@
 // Console scenarios of whole levels: each file in tests/play/challenge_scenarios is a console script run
 // on a fresh game engine, with "expect LINE" lines that the output of the command before them must
-// contain. Each file is one test, so CTest lists and runs every scenario by name.
+// contain, and "expect-no LINE" lines that it must not (after a quit, only these may follow). Each file is
+// one test, so CTest lists and runs every scenario by name.
 
 #include "app/core/Console.h"
 #include "app/core/GameSetup.h"
@@ -75,6 +76,14 @@ TEST_P(ChallengeScenario, Plays) {
         const std::string line = Trimmed(raw);
         if (line.empty() || line[0] == '#')
             continue;
+        if (line.rfind("expect-no ", 0) == 0) {
+            const std::string unwanted = Trimmed(line.substr(10));
+            const bool found = std::find(lastOutput.begin(), lastOutput.end(), unwanted) != lastOutput.end();
+            EXPECT_FALSE(found) << file.filename().string() << ":" << lineNumber << ": did not want \""
+                                << unwanted << "\", got\n"
+                                << ::testing::PrintToString(lastOutput);
+            continue;
+        }
         if (line.rfind("expect ", 0) == 0) {
             const std::string wanted = Trimmed(line.substr(7));
             const bool found = std::find(lastOutput.begin(), lastOutput.end(), wanted) != lastOutput.end();
@@ -83,6 +92,11 @@ TEST_P(ChallengeScenario, Plays) {
                                << ::testing::PrintToString(lastOutput);
             continue;
         }
+        if (run.quit) { // the script ended (quit, or the game asked to quit); only its expectations remain
+            ADD_FAILURE() << file.filename().string() << ":" << lineNumber << ": " << line
+                          << ": runs after the script ended";
+            break;
+        }
         out.str("");
         std::istringstream one(line + "\n");
         std::ostringstream error;
@@ -90,8 +104,6 @@ TEST_P(ChallengeScenario, Plays) {
             << file.filename().string() << ":" << lineNumber << ": " << line << "\n"
             << error.str();
         lastOutput = Lines(out.str());
-        if (run.quit)
-            break;
     }
 }
 

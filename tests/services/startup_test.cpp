@@ -64,8 +64,10 @@ TEST_F(StartupConsole, LanguageOneAgreesAfterTheIntroPauseThenConsentAndMenuWith
 TEST_F(StartupConsole, RefusingTheTermsQuitsWithoutSavingOrAdvertising) {
     World world = MakeWorld(true);
     world.Console("scene 0\nset iLanguageCode 1\nseconds 1.6");
+    // The app closes: the script ends at the refusal, and what follows it does not run.
     EXPECT_EQ(world.Console("scene\nclick AgreeRefuse\nframes 3\nget bIsAgree"),
-              (Lines{"scene=1", "bIsAgree=False"}));
+              (Lines{"scene=1", "quit_requested=true"}));
+    EXPECT_FALSE(world.Data().bIsAgree);
     EXPECT_TRUE(world.engine->app().QuitRequested());
     EXPECT_EQ(ads->initializeCalls, 0);
     EXPECT_EQ(world.Scenes(), (std::vector<int>{Scene_Intro, Scene_Agree}));

@@ -104,7 +104,8 @@ public:
         std::ostringstream out, err;
         std::istringstream in(script);
         app::ConsoleRun run{*engine, out, kFrame};
-        run.frame = consoleFrame;
+        if (consoleFrame)
+            run.frame = [this](float) { consoleFrame(); }; // the fixture's own frames, at its frame time
         const app::CommandTable table = app::MakeCommandTable();
         const int rc = app::RunScript(run, in, err, table);
         EXPECT_EQ(rc, 0) << err.str();
