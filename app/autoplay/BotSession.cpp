@@ -1,5 +1,6 @@
 #include "app/autoplay/BotSession.h"
 
+#include "app/core/GameSetup.h"
 #include "app/core/RunRecorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiHitTest.h"
@@ -11,6 +12,7 @@ template <class BotType>
 BotSession<BotType>::BotSession(const app::GameOptions& game, int stage, uint32_t seed, float frameSeconds)
     : m_owned(app::CreateGameEngine(game)), m_engine(m_owned.get()), m_bot(stage, seed),
       m_frameSeconds(frameSeconds) {
+    app::InstallDesktopPlayerName(*m_engine); // the name field asks as it does in the window
     m_frame = [this](float seconds) {
         m_engine->Frame(seconds);
         return true;

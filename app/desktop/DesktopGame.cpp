@@ -23,14 +23,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
     // The engine comes first: its settings hold where the window was last time.
     GameOptions game = options.ToGameOptions();
-<<<<<<< HEAD
-=======
-    game.screenWidth = m_window->DrawableSize().x;
-    game.screenHeight = m_window->DrawableSize().y;
     std::string recordError;
     if (!PrepareRecording(options, "window", game, recordError))
         throw std::runtime_error(recordError);
->>>>>>> h/console
     m_engine = CreateGameEngine(game);
     m_engine->MakeCurrent();
 

@@ -22,11 +22,7 @@ namespace dk {
 namespace {
 // The few message kinds the desktop host answers (the numbering is shared with the game).
 constexpr int kMsgGoogleLogin = 104;
-<<<<<<< HEAD
-constexpr int kMsgGetMyPath = 118;
 constexpr int kMsgPurchase = 125;
-=======
->>>>>>> h/console
 
 constexpr const char* kDeviceIdFile = "host_device_id.txt";
 constexpr const char* kCloudSaveFile = "host_cloud_save.txt";
@@ -41,29 +37,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-<<<<<<< HEAD
-// The small whole number at `from` that ends at a bar ("125|3|0": 125 from 0, 3 from 4), or -1.
-int NumberBeforeBar(const std::string& text, size_t from) {
-    int number = 0;
-    size_t i = from;
-    for (; i < text.size() && i - from < 4 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        number = number * 10 + (text[i] - '0');
-    return i > from && i < text.size() && text[i] == '|' ? number : -1;
-}
-
-// The message kind at the front of a message text ("118|/data|99" -> 118), or -1.
-int KindOf(const std::string& text) {
-    return NumberBeforeBar(text, 0);
-}
-
-// The first number of an integer message ("125|3|0" -> 3), or -1.
-int FirstNumberOf(const std::string& text) {
-    const size_t bar = text.find('|');
-    return bar == std::string::npos ? -1 : NumberBeforeBar(text, bar + 1);
-}
-
-=======
->>>>>>> h/console
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -157,7 +130,7 @@ void DesktopHost::OnMessage(const std::string& text) {
         DeliverHostCallback(m_engine, "hNetworkMessage", "GoogleSignResult", "-1");
         break;
     case kMsgPurchase:
-        PurchasePack(FirstNumberOf(text));
+        PurchasePack(MessageFirstNumberOf(text));
         break;
     default:
         break;

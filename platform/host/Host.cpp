@@ -51,12 +51,22 @@ void WatchHostCallbacks(Engine& engine, std::shared_ptr<HostCallbackWatcher> wat
     engine.SetService<HostCallbackWatcher>(std::move(watcher));
 }
 
-int MessageKindOf(const std::string& text) {
-    int kind = 0;
-    size_t i = 0;
-    for (; i < text.size() && i < 4 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        kind = kind * 10 + (text[i] - '0');
-    return i > 0 && i < text.size() && text[i] == '|' ? kind : -1;
+namespace {
+// The small whole number at `from` that ends at a bar ("125|3|0": 125 from 0, 3 from 4), or -1.
+int NumberBeforeBar(const std::string& text, size_t from) {
+    int number = 0;
+    size_t i = from;
+    for (; i < text.size() && i - from < 4 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        number = number * 10 + (text[i] - '0');
+    return i > from && i < text.size() && text[i] == '|' ? number : -1;
+}
+} // namespace
+
+int MessageKindOf(const std::string& text) { return NumberBeforeBar(text, 0); }
+
+int MessageFirstNumberOf(const std::string& text) {
+    const size_t bar = text.find('|');
+    return bar == std::string::npos ? -1 : NumberBeforeBar(text, bar + 1);
 }
 
 void InstallHost(Engine& engine, std::shared_ptr<Host> host) {

@@ -78,6 +78,8 @@ void WatchHostCallbacks(Engine& engine, std::shared_ptr<HostCallbackWatcher> wat
 
 // The message kind at the front of a message text ("118|/data|99" -> 118), or -1.
 int MessageKindOf(const std::string& text);
+// The first number of a message text ("125|3|0" -> 3), or -1.
+int MessageFirstNumberOf(const std::string& text);
 // The message the game's bridge sends with its data folder once it exists; hosts answer it with their
 // start-up callbacks.
 inline constexpr int kMsgGetMyPath = 118;
