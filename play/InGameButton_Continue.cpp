@@ -1,6 +1,8 @@
 // The continue offer of the fail result and its diamond-shortage popups.
 
 #include "platform/engine/Engine.h"
+
+#include "state/AddSaturating.h"
 #include "play/ChallengeTables.h"
 #include "play/InGameButton.h"
 #include "state/hDataManager.h"
@@ -23,8 +25,8 @@ void InGameButton::ResultDiaContinue() {
         return;
     }
     ClickSound();
-    data.iDiamond -= price;
-    data.diaContinueCount += 1;
+    AddSaturating(data.iDiamond, -price);
+    AddSaturating(data.diaContinueCount, 1);
     data.fLeftTime = challenge::kContinueSeconds; // the same level goes on; score and target unchanged
     data.bIsPopup = false;
     SetShown(resultPanel, false);

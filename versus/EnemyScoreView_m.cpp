@@ -1,5 +1,7 @@
 #include "versus/EnemyScoreView_m.h"
 
+#include "state/AddSaturating.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/ui/Text.h"
 #include "play/DigitsFormat.h"
@@ -69,8 +71,8 @@ dk::Sequence EnemyScoreView_m::AIScoreCheck() {
         co_await dk::WaitSeconds{AICheckTimer};
         hDataManager& data = *hDataManager::getInstance();
         const int32_t playerScore = _score ? _score->Score : 0;
-        data.iEnemyScore += computer_opponent::Shoot(data.iStageKind, data.iMultiTotalCount, playerScore,
-                                                     data.iEnemyScore, engine().random());
+        AddSaturating(data.iEnemyScore, computer_opponent::Shoot(data.iStageKind, data.iMultiTotalCount,
+                                                                 playerScore, data.iEnemyScore, engine().random()));
         timeLeft = data.fLeftTime >= computer_opponent::kLastCheckTime;
     }
 }

@@ -1,5 +1,7 @@
 #include "versus/ResultPanel_m.h"
 
+#include "state/AddSaturating.h"
+
 #include "menu/MenuUi.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
@@ -29,9 +31,9 @@ void SetBadge(dk::Image* badge, const char* picture) {
 void ResultPanel_m::Created() {
     _score = engine().FindObjectOfType<GoalInCheck>();
     hDataManager& data = *hDataManager::getInstance();
-    data.iMultiTotalCount += 1;
+    AddSaturating(data.iMultiTotalCount, 1);
     if (PlayerScore() > data.iEnemyScore)
-        data.iMultiPlayWinCount += 1;
+        AddSaturating(data.iMultiPlayWinCount, 1);
     data.SaveData();
 }
 

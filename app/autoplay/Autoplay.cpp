@@ -2,6 +2,7 @@
 
 #include "app/autoplay/BotSession.h"
 #include "app/autoplay/ScratchFolder.h"
+#include "app/core/Startup.h"
 #include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 
@@ -155,10 +156,10 @@ int RunAutoplay(const DesktopOptions& options, std::ostream& out, std::ostream& 
     }
     if (options.autoplay == "versus") {
         autoplay::VersusSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
-        return PlayVersus(options, session, out, err);
+        return StatusAfterSaves(PlayVersus(options, session, out, err), session.engine(), err);
     }
     autoplay::ChallengeSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
-    return PlayChallenge(options, session, out, err);
+    return StatusAfterSaves(PlayChallenge(options, session, out, err), session.engine(), err);
 }
 
 int RunAutoplay(const DesktopOptions& options, dk::Engine& engine, const std::function<bool(float)>& frame,
@@ -166,11 +167,11 @@ int RunAutoplay(const DesktopOptions& options, dk::Engine& engine, const std::fu
     if (options.autoplay == "versus") {
         autoplay::VersusSession session(engine, frame, options.autoplayStage, options.seed,
                                         options.FrameSeconds());
-        return PlayVersus(options, session, out, err);
+        return StatusAfterSaves(PlayVersus(options, session, out, err), engine, err);
     }
     autoplay::ChallengeSession session(engine, frame, options.autoplayStage, options.seed,
                                        options.FrameSeconds());
-    return PlayChallenge(options, session, out, err);
+    return StatusAfterSaves(PlayChallenge(options, session, out, err), engine, err);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace app {
 struct GameOptions {
     std::string dataDir;
     std::string cacheDir;
+    std::string assetsDir = DUNKAVOR_ASSETS_DIR;
+    std::ostream* problems = nullptr; // where the log's warnings and errors go, one line each
     uint32_t seed = 1;
     int screenWidth = 720;
     int screenHeight = 1280;

@@ -2,6 +2,7 @@
 
 #include "app/core/Console.h"
 #include "app/core/GameSetup.h"
+#include "app/core/Startup.h"
 
 #include <fstream>
 #include <iostream>
@@ -22,7 +23,8 @@ int RunHeadlessScript(const DesktopOptions& options, std::ostream& out, std::ost
     auto engine = CreateGameEngine(options.ToGameOptions());
     ApplyServiceOptions(options, *engine);
     ConsoleRun run{*engine, out, options.FrameSeconds()};
-    return RunScript(run, *script, err, MakeCommandTable());
+    const int status = RunScript(run, *script, err, MakeCommandTable());
+    return StatusAfterSaves(status, *engine, err);
 }
 
 int RunHeadlessDemo(const DesktopOptions& options, float seconds, std::ostream& out, std::ostream& err) {
@@ -49,7 +51,7 @@ int RunHeadlessDemo(const DesktopOptions& options, float seconds, std::ostream& 
         }
     }
     out << "frames=" << engine->time().frameCount << '\n';
-    return 0;
+    return StatusAfterSaves(0, *engine, err);
 }
 
 } // namespace app
