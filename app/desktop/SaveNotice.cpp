@@ -19,16 +19,33 @@ constexpr int kAboveEverything = 1000; // sort order of the box's canvas
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kPanel{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr glm::vec4 kInk{0.11f, 0.14f, 0.25f, 1.0f};
+constexpr const char* kBoxName = "SaveNotice";
+
+// The box fits the screen whatever its shape: the canvas follows the width on screens narrower than
+// the reference and the height on wider ones.
+void FitToScreen(dk::Engine& engine, dk::CanvasScaler& scaler) {
+    const float screenAspect = static_cast<float>(engine.screen().width) / static_cast<float>(engine.screen().height);
+    scaler.matchWidthOrHeight = screenAspect > scaler.referenceResolution.x / scaler.referenceResolution.y ? 1.0f : 0.0f;
+}
+
 } // namespace
 
 void SaveNotice::Update(dk::Engine& engine) {
+    if (m_open) {
+        dk::GameObject* box = engine.Find(kBoxName);
+        m_open = box != nullptr;
+        if (box)
+            FitToScreen(engine, *box->GetComponent<dk::CanvasScaler>());
+    }
     if (m_shown || engine.ActiveScene() != Scene_MainMenu)
         return;
     const hDataManager* record = engine.RegisteredSingleton<hDataManager>();
     if (!record || !record->saveHealth().NeedsNotice())
         return;
     m_shown = true;
-    dk::GameObject* canvas = &dk::CreateCanvas(engine, "SaveNotice", kAboveEverything)->gameObject();
+    m_open = true;
+    dk::GameObject* canvas = &dk::CreateCanvas(engine, kBoxName, kAboveEverything)->gameObject();
+    FitToScreen(engine, *canvas->GetComponent<dk::CanvasScaler>());
     dk::CreateImage(canvas, "SaveNoticeShade", "", dk::RectFillingParent())->color = kShade;
     dk::Image* panel = dk::CreateImage(canvas, "SaveNoticePanel", "", dk::RectAt({0.0f, 0.0f}, {620.0f, 520.0f}));
     panel->color = kPanel;

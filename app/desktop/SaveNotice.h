@@ -17,6 +17,7 @@ public:
 
 private:
     bool m_shown = false;
+    bool m_open = false; // on screen now
 };
 
 // A message box of the system's window manager, for errors before the game has a window (another
