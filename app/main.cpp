@@ -7,10 +7,10 @@
 #include "app/core/Startup.h"
 
 #if defined(DUNKAVOR_HAS_DESKTOP)
+#include "app/autoplay/ScratchFolder.h"
 #include "app/desktop/Desktop.h"
 #include "app/desktop/DesktopGame.h"
 #include "app/desktop/SaveNotice.h"
-#include "app/autoplay/ScratchFolder.h"
 
 #include <chrono>
 #include <exception>

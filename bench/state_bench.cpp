@@ -128,7 +128,11 @@ void BM_ComposeOverUnknownContent(benchmark::State& state) {
         benchmark::DoNotOptimize(SaveFile::Compose(existing, *world.record));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * existing.size()));
 }
-BENCHMARK(BM_ComposeOverUnknownContent)->Arg(128 << 10)->Arg(256 << 10)->Arg(512 << 10)->Arg(1000 << 10)
+BENCHMARK(BM_ComposeOverUnknownContent)
+    ->Arg(128 << 10)
+    ->Arg(256 << 10)
+    ->Arg(512 << 10)
+    ->Arg(1000 << 10)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SaveDataOverPlainWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);

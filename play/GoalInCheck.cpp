@@ -1,12 +1,11 @@
 #include "play/GoalInCheck.h"
 
-#include "state/AddSaturating.h"
-
-#include "play/ScoreBoard.h"
-#include "play/StageBest.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "play/ScoreBoard.h"
+#include "play/StageBest.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 

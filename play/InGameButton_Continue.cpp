@@ -1,10 +1,9 @@
 // The continue offer of the fail result and its diamond-shortage popups.
 
 #include "platform/engine/Engine.h"
-
-#include "state/AddSaturating.h"
 #include "play/ChallengeTables.h"
 #include "play/InGameButton.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int SystemOpen(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
 
 const DurableFileCalls kSystemCalls{SystemOpen, ::read, ::write, ::fsync, ::close, ::rename, ::unlink};
 const DurableFileCalls* g_calls = &kSystemCalls;
@@ -70,7 +72,8 @@ int CreateTemporary(const std::string& path, std::string& temp) {
         temp = path + kTemporaryInfix;
         for (int i = 0; i < 6; ++i)
             temp += kLetters[random() % (sizeof kLetters - 1)];
-        const int fd = g_calls->open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd =
+            g_calls->open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -170,7 +173,9 @@ int RemoveLeftoverTemporaries(const std::string& path) {
     return removed;
 }
 
-const DurableFileCalls& SystemFileCalls() { return kSystemCalls; }
+const DurableFileCalls& SystemFileCalls() {
+    return kSystemCalls;
+}
 
 const DurableFileCalls* SetDurableFileCalls(const DurableFileCalls* calls) {
     const DurableFileCalls* before = g_calls;

@@ -58,8 +58,7 @@ SaveFileReport Read(std::string_view bytes, hDataManager& record) {
         const dk::XmlElement node = data.Child(element.name);
         if (!node)
             report.missing.emplace_back(element.name);
-        else if (node.HasChildElements() ||
-                 !GameStateFields::SetText(record, element.ref, node.Text()))
+        else if (node.HasChildElements() || !GameStateFields::SetText(record, element.ref, node.Text()))
             report.broken.emplace_back(element.name);
     }
     return report;
@@ -69,7 +68,8 @@ std::string ComposeNotes::Describe() const {
     std::string out;
     auto add = [&out](const std::string& part) { out += (out.empty() ? "" : "; ") + part; };
     if (fileTooLarge)
-        add("the file was larger than " + std::to_string(kMaxFileBytes) + " bytes; only the game's values are kept");
+        add("the file was larger than " + std::to_string(kMaxFileBytes) +
+            " bytes; only the game's values are kept");
     if (unknownTooDeep > 0)
         add(std::to_string(unknownTooDeep) + " unknown elements nested deeper than " +
             std::to_string(kMaxUnknownDepth) + " dropped");

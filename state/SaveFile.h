@@ -51,6 +51,7 @@ struct ComposeNotes {
 // field's value (elements it lacks are added, others it holds are kept within the bounds above), or,
 // when the existing bytes are not a readable save file or too large, a new document with the 37
 // elements in their order. Always well-formed XML 1.0; linear in the size of the existing bytes.
-std::string Compose(std::string_view existingBytes, const hDataManager& record, ComposeNotes* notes = nullptr);
+std::string Compose(std::string_view existingBytes, const hDataManager& record,
+                    ComposeNotes* notes = nullptr);
 
 } // namespace SaveFile

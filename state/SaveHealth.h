@@ -15,8 +15,10 @@ struct SaveHealth {
     // What the player is told, path included.
     std::string NoticeText() const {
         if (unreadable)
-            return "Your progress could not be read; it is kept, nothing will be saved until this is fixed\n" + path;
-        return "Your progress could not be saved; the game goes on and tries again at the next save\n" + path +
-               ": " + reason;
+            return "Your progress could not be read; it is kept, nothing will be saved until this is "
+                   "fixed\n" +
+                   path;
+        return "Your progress could not be saved; the game goes on and tries again at the next save\n" +
+               path + ": " + reason;
     }
 };

@@ -1,13 +1,13 @@
 #include "state/hDataManager.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/xml/XmlDocument.h"
 #include "state/AddSaturating.h"
 #include "state/CloudSave.h"
 #include "state/DurableFile.h"
 #include "state/SaveFile.h"
 #include "state/StateHostLink.h"
 #include "state/ValueText.h"
-#include "platform/xml/XmlDocument.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,11 @@
 // The result panel's buttons: leave, new opponent, rematch, and the payout they share.
 
 #include "platform/audio/AudioSource.h"
-
-#include "state/AddSaturating.h"
 #include "platform/engine/Engine.h"
 #include "play/GoalInCheck.h"
 #include "services/SCENENUM.h"
 #include "services/SoundSwitch.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/MSG_KIND.h"
 #include "versus/MultiManager.h"
@@ -18,7 +17,8 @@ void MultiManager::GetBettingMoney() {
     hDataManager& data = *hDataManager::getInstance();
     const GoalInCheck* score = Score();
     const MultiOutcome outcome = MultiOutcomeOf(score ? score->Score : 0, data.iEnemyScore);
-    AddSaturating(data.iCoin, MultiPayFor(data.iStageKind, outcome, data.iBonusCoinUP, data.bIsEventTime).Total());
+    AddSaturating(data.iCoin,
+                  MultiPayFor(data.iStageKind, outcome, data.iBonusCoinUP, data.bIsEventTime).Total());
 }
 
 void MultiManager::PayOutAndSave() {

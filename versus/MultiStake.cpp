@@ -1,7 +1,6 @@
 #include "versus/MultiStake.h"
 
 #include "state/AddSaturating.h"
-
 #include "state/hDataManager.h"
 
 int64_t MultiStakeOf(int32_t stageKind) {

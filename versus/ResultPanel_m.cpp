@@ -1,11 +1,10 @@
 #include "versus/ResultPanel_m.h"
 
-#include "state/AddSaturating.h"
-
 #include "menu/MenuUi.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "play/GoalInCheck.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/MSG_KIND.h"
 #include "versus/MultiManager.h"

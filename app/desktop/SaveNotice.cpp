@@ -24,8 +24,10 @@ constexpr const char* kBoxName = "SaveNotice";
 // The box fits the screen whatever its shape: the canvas follows the width on screens narrower than
 // the reference and the height on wider ones.
 void FitToScreen(dk::Engine& engine, dk::CanvasScaler& scaler) {
-    const float screenAspect = static_cast<float>(engine.screen().width) / static_cast<float>(engine.screen().height);
-    scaler.matchWidthOrHeight = screenAspect > scaler.referenceResolution.x / scaler.referenceResolution.y ? 1.0f : 0.0f;
+    const float screenAspect =
+        static_cast<float>(engine.screen().width) / static_cast<float>(engine.screen().height);
+    scaler.matchWidthOrHeight =
+        screenAspect > scaler.referenceResolution.x / scaler.referenceResolution.y ? 1.0f : 0.0f;
 }
 
 } // namespace
@@ -47,7 +49,8 @@ void SaveNotice::Update(dk::Engine& engine) {
     dk::GameObject* canvas = &dk::CreateCanvas(engine, kBoxName, kAboveEverything)->gameObject();
     FitToScreen(engine, *canvas->GetComponent<dk::CanvasScaler>());
     dk::CreateImage(canvas, "SaveNoticeShade", "", dk::RectFillingParent())->color = kShade;
-    dk::Image* panel = dk::CreateImage(canvas, "SaveNoticePanel", "", dk::RectAt({0.0f, 0.0f}, {620.0f, 520.0f}));
+    dk::Image* panel =
+        dk::CreateImage(canvas, "SaveNoticePanel", "", dk::RectAt({0.0f, 0.0f}, {620.0f, 520.0f}));
     panel->color = kPanel;
     dk::CreateCentredText(&panel->gameObject(), "SaveNoticeText", record->saveHealth().NoticeText(), 30,
                           dk::RectAt({0.0f, 60.0f}, {560.0f, 340.0f}), kInk);

@@ -192,7 +192,9 @@ void Log::Write(const std::string& line) {
         std::cerr << line << '\n';
 }
 
-void Log::Warning(const std::string& line) { WriteProblem("warning: " + line); }
+void Log::Warning(const std::string& line) {
+    WriteProblem("warning: " + line);
+}
 
 void Log::Error(const std::string& line) {
     ++m_errors;

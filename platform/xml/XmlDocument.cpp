@@ -58,7 +58,8 @@ std::string XmlElement::Text() const {
 }
 
 bool XmlElement::HasChildElements() const {
-    return m_node && NodeOf(m_node).find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+    return m_node &&
+           NodeOf(m_node).find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
 }
 
 void XmlElement::SetText(std::string_view text) {
@@ -264,7 +265,8 @@ int AllowedSequence(std::string_view text, size_t i) {
 
 XmlDocument::Trimmed XmlDocument::BoundUnknown(int maxDepth, size_t maxBytes,
                                                const std::function<bool(XmlElement)>& known) {
-    Bounder bounder{maxDepth, maxBytes, [&known](pugi::xml_node_struct* node) { return known(XmlElement(node)); }, {}};
+    Bounder bounder{
+        maxDepth, maxBytes, [&known](pugi::xml_node_struct* node) { return known(XmlElement(node)); }, {}};
     bounder.Walk(*m_doc, 0);
     return bounder.trimmed;
 }

@@ -4,16 +4,15 @@
 #include "app/desktop/DesktopGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/input/Input.h"
 #include "platform/render/Window.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/SCENENUM.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -28,8 +27,10 @@ TEST(SaveNotice, ShowsOverTheMenuOnEveryScreenShapeAndOkClosesIt) {
     if (std::getenv("DUNKAVOR_NO_DISPLAY"))
         GTEST_SKIP() << "DUNKAVOR_NO_DISPLAY is set: no X server for window tests";
     const NoticeCase cases[] = {
-        {"tall phone, unreadable save", 720, 1280, true},  {"landscape window, unreadable save", 1280, 720, true},
-        {"square, unreadable save", 900, 900, true},       {"tablet, unreadable save", 768, 1024, true},
+        {"tall phone, unreadable save", 720, 1280, true},
+        {"landscape window, unreadable save", 1280, 720, true},
+        {"square, unreadable save", 900, 900, true},
+        {"tablet, unreadable save", 768, 1024, true},
         {"tall phone, good save", 720, 1280, false},
     };
     for (const NoticeCase& c : cases) {
@@ -58,15 +59,19 @@ TEST(SaveNotice, ShowsOverTheMenuOnEveryScreenShapeAndOkClosesIt) {
                           "Your progress could not be read; it is kept, nothing will be saved until this is "
                           "fixed\n" +
                               save);
-                const dk::Rect panel = game.engine().Find("SaveNoticePanel")->GetComponent<dk::RectTransform>()->ScreenRect();
+                const dk::Rect panel =
+                    game.engine().Find("SaveNoticePanel")->GetComponent<dk::RectTransform>()->ScreenRect();
                 const glm::ivec2 size = game.window().DrawableSize();
                 EXPECT_GE(panel.min.x, 0.0f);
                 EXPECT_GE(panel.min.y, 0.0f);
                 EXPECT_LE(panel.max.x, static_cast<float>(size.x));
                 EXPECT_LE(panel.max.y, static_cast<float>(size.y));
                 // A tap on OK reaches it, not the menu under the box.
-                const glm::vec2 ok =
-                    game.engine().Find("SaveNoticeOk")->GetComponent<dk::RectTransform>()->ScreenRect().Center();
+                const glm::vec2 ok = game.engine()
+                                         .Find("SaveNoticeOk")
+                                         ->GetComponent<dk::RectTransform>()
+                                         ->ScreenRect()
+                                         .Center();
                 game.engine().input().SetFingerDown(ok);
                 game.engine().input().SetFingerUp(ok);
                 for (int i = 0; i < 3; ++i)

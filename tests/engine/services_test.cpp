@@ -4,13 +4,12 @@
 #include "platform/engine/Engine.h"
 #include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 #include <set>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -209,7 +208,8 @@ TEST(Settings, AFailedSaveLeavesNoTemporaryFile) {
         bool fullDisk;
         bool folderInPlace;
     };
-    for (const Case& c : {Case{"a full disk", true, false}, Case{"a folder in place of the file", false, true}}) {
+    for (const Case& c :
+         {Case{"a full disk", true, false}, Case{"a folder in place of the file", false, true}}) {
         SCOPED_TRACE(c.name);
         enginetest::TempFolder folder;
         const std::string path = folder.File("settings.txt");

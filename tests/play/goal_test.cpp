@@ -1,15 +1,14 @@
 // Goals in the real scene: the two triggers, the points, the counters, the best score, the host
 // message and the net's swing.
 
-#include "tests/play/PlayFixture.h"
-
-#include "play/ScoreBoard.h"
-#include "versus/MultiStake.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Image.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/ScoreBoard.h"
+#include "tests/play/PlayFixture.h"
+#include "versus/MultiStake.h"
 
 #include <gtest/gtest.h>
 #include <limits>

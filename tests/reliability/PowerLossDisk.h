@@ -67,8 +67,8 @@ private:
         const ssize_t n = SystemFileCalls().write(fd, data, size);
         if (n > 0) {
             OpenFile& file = s_self->m_open[fd];
-            s_self->m_ops.push_back(
-                {DiskOp::Write, file.path, "", file.offset, std::string(static_cast<const char*>(data), size_t(n))});
+            s_self->m_ops.push_back({DiskOp::Write, file.path, "", file.offset,
+                                     std::string(static_cast<const char*>(data), size_t(n))});
             file.offset += static_cast<size_t>(n);
         }
         return n;
@@ -77,7 +77,8 @@ private:
         const int result = SystemFileCalls().fsync(fd);
         if (result == 0) {
             const OpenFile& file = s_self->m_open[fd];
-            s_self->m_ops.push_back({file.folder ? DiskOp::SyncFolder : DiskOp::SyncFile, file.path, "", 0, ""});
+            s_self->m_ops.push_back(
+                {file.folder ? DiskOp::SyncFolder : DiskOp::SyncFile, file.path, "", 0, ""});
         }
         return result;
     }
@@ -208,7 +209,7 @@ private:
             std::shuffle(writes.begin(), writes.end(), random); // reordered between syncs
             for (auto& [offset, bytes] : writes) {
                 if (!half(random))
-                    continue; // lost
+                    continue;      // lost
                 if (third(random)) // torn: only a prefix reached the disk
                     bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size())(random));
                 Put(content, offset, bytes);

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr long long kFrames = 1800;   // 30 s of play
-constexpr int kSaveEveryFrames = 6;   // besides the game's own saves
+constexpr long long kFrames = 1800; // 30 s of play
+constexpr int kSaveEveryFrames = 6; // besides the game's own saves
 constexpr const char* kSaveName = "BasketBallDataSave.xml";
 
 int CutsFrom(const char* variable) {
@@ -85,7 +85,8 @@ Expected ExpectedAt(const RecordedRun& run, size_t count) {
 }
 
 // Writes the files a cut left into a fresh folder.
-void Materialise(const std::map<std::string, std::string>& files, const std::string& from, const std::string& to) {
+void Materialise(const std::map<std::string, std::string>& files, const std::string& from,
+                 const std::string& to) {
     std::filesystem::create_directories(to);
     for (const auto& [path, content] : files)
         std::ofstream(to + path.substr(from.size()), std::ios::binary) << content;
@@ -101,8 +102,8 @@ struct CutOutcome {
 CutOutcome CutAndRestart(const RecordedRun& run, size_t count, std::mt19937& random, bool keepFileSyncs) {
     autoplay::ScratchFolder after;
     const std::string dataDir = after.Path() + "/data";
-    Materialise(reliability::PowerLossReplay::AfterPowerCut(run.ops, count, random, keepFileSyncs), run.dataDir,
-                dataDir);
+    Materialise(reliability::PowerLossReplay::AfterPowerCut(run.ops, count, random, keepFileSyncs),
+                run.dataDir, dataDir);
     const Expected expected = ExpectedAt(run, count);
     std::ifstream in(dataDir + "/" + kSaveName, std::ios::binary);
     const bool present = static_cast<bool>(in);
@@ -164,8 +165,8 @@ TEST_F(PowerLoss, EveryCutLeavesTheLastReturnedSaveOrTheOneBeingWritten) {
     for (int cut = 0; cut < cuts; ++cut) {
         const size_t count = moment(random);
         const CutOutcome outcome = CutAndRestart(run, count, random, true);
-        ASSERT_TRUE(outcome.sound) << "cut " << cut << " after operation " << count << " of " << run.ops.size()
-                                   << ": " << outcome.problem;
+        ASSERT_TRUE(outcome.sound) << "cut " << cut << " after operation " << count << " of "
+                                   << run.ops.size() << ": " << outcome.problem;
         onNext += outcome.landedOnNext;
         beforeFirstSave += ExpectedAt(run, count).last == nullptr;
     }
@@ -174,8 +175,8 @@ TEST_F(PowerLoss, EveryCutLeavesTheLastReturnedSaveOrTheOneBeingWritten) {
     RecordProperty("saves", static_cast<int>(run.saves.size()));
     RecordProperty("landed_on_the_save_being_written", onNext);
     std::cout << "power cuts=" << cuts << " operations=" << run.ops.size() << " saves=" << run.saves.size()
-              << " landed_on_the_save_being_written=" << onNext << " before_the_first_save=" << beforeFirstSave
-              << '\n';
+              << " landed_on_the_save_being_written=" << onNext
+              << " before_the_first_save=" << beforeFirstSave << '\n';
 }
 
 // The harness itself: a writer that never syncs its file before the rename is caught at once.
@@ -186,6 +187,7 @@ TEST_F(PowerLoss, AWriterThatSkipsTheFileSyncIsCaught) {
     int caught = 0;
     for (int cut = 0; cut < 50; ++cut)
         caught += !CutAndRestart(run, moment(random), random, false).sound;
+    std::cout << "without file syncs: " << caught << " of 50 cuts left a broken or lost save\n";
     EXPECT_GT(caught, 5);
 }
 

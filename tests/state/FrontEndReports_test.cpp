@@ -34,7 +34,8 @@ struct Outcome {
 };
 
 // Runs the binary with the flags (and with `limit` before it in the shell, such as a file-size limit).
-Outcome RunBinary(const enginetest::TempFolder& folder, const std::string& flags, const std::string& limit = "") {
+Outcome RunBinary(const enginetest::TempFolder& folder, const std::string& flags,
+                  const std::string& limit = "") {
     const std::string err = folder.File("err");
     const std::string command = "sh -c \"" + limit + " exec '" + DUNKAVOR_BINARY + "' " + flags + "\" >'" +
                                 folder.File("out") + "' 2>'" + err + "' </dev/null";
@@ -46,9 +47,9 @@ Outcome RunBinary(const enginetest::TempFolder& folder, const std::string& flags
 
 struct CommandLineCase {
     const char* name;
-    std::string flags;     // with {D} for the test's folder
-    std::string script;    // written to {D}/script.txt when not empty
-    std::string limit;     // shell words run before the binary
+    std::string flags;  // with {D} for the test's folder
+    std::string script; // written to {D}/script.txt when not empty
+    std::string limit;  // shell words run before the binary
     int status;
     std::string errorLine; // a line of standard error starts with it
     std::string lastLine;  // the last line of standard error starts with it ("" to skip)
@@ -67,19 +68,20 @@ TEST(FrontEndReports, BadStartsAndFailedSavesAreToldAndEndWithTheirStatus) {
          "error: --script wants a file of console commands, not the folder {D}", ""},
         {"an empty data folder", "--headless --data-dir ''", "", "", 2,
          "error: --data-dir wants a folder, not an empty text", ""},
-        {"no assets folder", headless + "--assets-dir '{D}/none' --script '{D}/script.txt'", "frames 1\n", "", 2,
-         "error: the assets folder {D}/none is missing", ""},
+        {"no assets folder", headless + "--assets-dir '{D}/none' --script '{D}/script.txt'", "frames 1\n", "",
+         2, "error: the assets folder {D}/none is missing", ""},
         {"a data folder that is a file", "--headless --data-dir '{D}/script.txt' --script '{D}/script.txt'",
          "frames 1\n", "", 2, "error: the data folder {D}/script.txt is not a folder", ""},
         {"a save file that is a folder", headless + "--script '{D}/script.txt'",
          "scene 0\nframes 2\ncall hDataManager SaveData\n", "mkdir -p '{D}/data/BasketBallDataSave.xml';", 1,
          "error: save: the save file could not be read ({D}/data/BasketBallDataSave.xml): read ",
          "error: 1 save failed in this run ({D}/data/BasketBallDataSave.xml): "},
-        {"a full disk", headless + "--script '{D}/script.txt'", "scene 0\nframes 2\n", "trap '' XFSZ; ulimit -f 1;", 1,
+        {"a full disk", headless + "--script '{D}/script.txt'", "scene 0\nframes 2\n",
+         "trap '' XFSZ; ulimit -f 1;", 1,
          "error: save: could not write the save file ({D}/data/BasketBallDataSave.xml): write ",
          "error: 1 save failed in this run ({D}/data/BasketBallDataSave.xml): write "},
-        {"a good run", headless + "--script '{D}/script.txt'", "scene 0\nframes 2\ncall hDataManager SaveData\n", "", 0, "",
-         ""},
+        {"a good run", headless + "--script '{D}/script.txt'",
+         "scene 0\nframes 2\ncall hDataManager SaveData\n", "", 0, "", ""},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,8 +107,8 @@ TEST(FrontEndReports, ASecondGameOnTheSameDataFolderSaysSoAndStops) {
     std::string error;
     ASSERT_EQ(running.Take(folder.File("data"), error), DataFolderLock::Result::Taken) << error;
     std::ofstream(folder.File("script.txt")) << "frames 1\n";
-    const Outcome second =
-        RunBinary(folder, "--headless --data-dir '" + folder.File("data") + "' --script '" + folder.File("script.txt") + "'");
+    const Outcome second = RunBinary(folder, "--headless --data-dir '" + folder.File("data") +
+                                                 "' --script '" + folder.File("script.txt") + "'");
     EXPECT_EQ(second.status, 2);
     EXPECT_EQ(second.err, "error: another game is running on the data folder " + folder.File("data") + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder.File("data/BasketBallDataSave.xml"))) << "it never started";

@@ -194,8 +194,13 @@ std::vector<DamagedCase> DamagedCases() {
         {"Diamond beyond 32 bits", statetest::SaveFileText({{"Diamond", "4294967296"}}), true, {"Diamond"}},
         {"saveCount with separator", statetest::SaveFileText({{"saveCount", "1,000"}}), true, {"saveCount"}},
         {"Coin holds an element", statetest::SaveFileText({{"Coin", "5<b>1</b>0"}}), true, {"Coin"}},
-        {"Diamond holds an empty element", statetest::SaveFileText({{"Diamond", "7<x/>"}}), true, {"Diamond"}},
-        {"larger than 1 MB", statetest::SaveFileText({}, "<Pad>" + std::string(1024 * 1024, 'p') + "</Pad>"), true,
+        {"Diamond holds an empty element",
+         statetest::SaveFileText({{"Diamond", "7<x/>"}}),
+         true,
+         {"Diamond"}},
+        {"larger than 1 MB",
+         statetest::SaveFileText({}, "<Pad>" + std::string(1024 * 1024, 'p') + "</Pad>"),
+         true,
          {}},
     };
 }
@@ -318,7 +323,8 @@ TEST_F(SaveFileTest, UnknownContentIsBoundedInDepthAndSizeAndStableOverSaves) {
         EXPECT_LE(DeepestNesting(first), SaveFile::kMaxUnknownDepth);
         EXPECT_LE(first.size(), statetest::SaveFileText().size() + SaveFile::kMaxUnknownBytes + 16 * 1024);
         EXPECT_EQ(statetest::SavedValues(path).at("Coin"), "5000000000");
-        EXPECT_EQ(std::string(c.logged).empty(), !run.engine->log().Contains("warning: save: " + path + ": "));
+        EXPECT_EQ(std::string(c.logged).empty(),
+                  !run.engine->log().Contains("warning: save: " + path + ": "));
         if (*c.logged)
             EXPECT_TRUE(run.engine->log().Contains(c.logged));
         else
@@ -362,7 +368,9 @@ TEST_F(SaveFileTest, IdentifierTextsComeBackAsXmlCanHoldThem) {
         {"a<b>&c]]>\"'", "a<b>&c]]>\"'"},
         {"", ""},
         {"caf\xc3\xa9 \xf0\x9f\x8f\x80", "caf\xc3\xa9 \xf0\x9f\x8f\x80"},
-        {"\x01" "a\x1f\x7f", "a\x7f"},
+        {"\x01"
+         "a\x1f\x7f",
+         "a\x7f"},
         {"\xff\xfe not UTF-8", "\xef\xbf\xbd\xef\xbf\xbd not UTF-8"},
         {"lone \xed\xa0\x80 surrogate", "lone \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd surrogate"},
         {"not a character \xef\xbf\xbe", "not a character "},
@@ -397,7 +405,8 @@ TEST_F(SaveFileTest, ForbiddenCharactersFromTheFileAreNotWrittenBack) {
     const std::string bytes = statetest::ReadText(SavePath());
     EXPECT_TRUE(dk::IsXmlSafeText(bytes)) << bytes;
     EXPECT_EQ(bytes.find("&#"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("<Other a=\"\">x\xef\xbf\xbd\xef\xbf\xbd<![CDATA[]]></Other>"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("<Other a=\"\">x\xef\xbf\xbd\xef\xbf\xbd<![CDATA[]]></Other>"), std::string::npos)
+        << bytes;
     EXPECT_TRUE(run.engine->log().Contains("texts with characters XML does not allow cleaned"));
 }
 
@@ -442,7 +451,8 @@ TEST_F(SaveFileTest, AFailedRenameLeavesWhatIsThereAndSaysWhy) {
     std::filesystem::create_directories(SavePath() + "/inside");
     r.iCoin = 99;
     r.SaveData();
-    EXPECT_TRUE(run.engine->log().Contains("error: save: could not write the save file (" + SavePath() + "): rename"));
+    EXPECT_TRUE(run.engine->log().Contains("error: save: could not write the save file (" + SavePath() +
+                                           "): rename"));
     EXPECT_TRUE(std::filesystem::is_directory(SavePath() + "/inside"));
     EXPECT_EQ(r.saveHealth().failedSaves, 1);
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))

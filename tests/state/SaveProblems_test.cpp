@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,7 +111,8 @@ TEST(UnreadableSave, IsKeptWhileTheGameGoesOnAndEverySaveIsRefusedAndTold) {
             const SaveHealth& health = r.saveHealth();
             EXPECT_TRUE(health.unreadable);
             EXPECT_EQ(health.path, path);
-            EXPECT_TRUE(run.engine->log().Contains("error: save: the save file could not be read (" + path + "): "));
+            EXPECT_TRUE(
+                run.engine->log().Contains("error: save: the save file could not be read (" + path + "): "));
             EXPECT_FALSE(r.isFirstUse) << "an unreadable save is not a first use";
             EXPECT_EQ(r.iCoin, 1000) << "the run goes on with new-game values";
 
@@ -120,11 +121,13 @@ TEST(UnreadableSave, IsKeptWhileTheGameGoesOnAndEverySaveIsRefusedAndTold) {
             r.SaveData();
             r.SaveData();
             EXPECT_EQ(health.failedSaves, 2);
-            EXPECT_TRUE(run.engine->log().Contains("error: save: not saved: the save file could not be read"));
+            EXPECT_TRUE(
+                run.engine->log().Contains("error: save: not saved: the save file could not be read"));
             EXPECT_EQ(run.engine->log().ErrorCount(), 3);
-            EXPECT_EQ(health.NoticeText(), "Your progress could not be read; it is kept, nothing will be saved "
-                                           "until this is fixed\n" +
-                                               path);
+            EXPECT_EQ(health.NoticeText(),
+                      "Your progress could not be read; it is kept, nothing will be saved "
+                      "until this is fixed\n" +
+                          path);
             r.bIsGoogleSign = true;
             r.SaveData();
             EXPECT_TRUE(run.host->CloudSaves().empty()) << "nor is the cloud copy overwritten";
@@ -159,8 +162,8 @@ TEST(FailedSave, KeepsTheOldFileLeavesNoTemporaryAndIsCountedAndTold) {
     EXPECT_EQ(FolderEntries(folder.Path()), entries) << "the temporary file is gone";
     EXPECT_EQ(r.saveHealth().failedSaves, 1);
     EXPECT_FALSE(r.saveHealth().unreadable);
-    EXPECT_TRUE(run.engine->log().Contains("error: save: could not write the save file (" + path + "): write " +
-                                           path + ".tmp-"));
+    EXPECT_TRUE(run.engine->log().Contains("error: save: could not write the save file (" + path +
+                                           "): write " + path + ".tmp-"));
     EXPECT_TRUE(run.engine->log().Contains(": No space left on device"));
     EXPECT_NE(r.saveHealth().NoticeText().find("could not be saved"), std::string::npos);
 
@@ -181,8 +184,8 @@ TEST(FailedSave, ProblemsReachTheFrontEndsStreamOneLineEach) {
     for (std::string line; std::getline(lines, line);)
         got.push_back(line);
     ASSERT_EQ(got.size(), 2u) << problems.str();
-    EXPECT_EQ(got[0].rfind("error: save: the save file could not be read (" + folder.File("BasketBallDataSave.xml") +
-                               "): read ",
+    EXPECT_EQ(got[0].rfind("error: save: the save file could not be read (" +
+                               folder.File("BasketBallDataSave.xml") + "): read ",
                            0),
               0u);
     EXPECT_EQ(got[1].rfind("error: save: not saved: ", 0), 0u);
