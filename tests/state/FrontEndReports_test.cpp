@@ -5,6 +5,7 @@
 #include "state/DataFolderLock.h"
 #include "tests/engine/EngineTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,8 @@ TEST(FrontEndReports, BadStartsAndFailedSavesAreToldAndEndWithTheirStatus) {
          "trap '' XFSZ; ulimit -f 1;", 1,
          "error: save: could not write the save file ({D}/data/BasketBallDataSave.xml): write ",
          "error: 1 save failed in this run ({D}/data/BasketBallDataSave.xml): write "},
+        {"an empty assets folder", headless + "--assets-dir '{D}/empty' --script '{D}/script.txt'",
+         "scene 0\nframes 30\n", "mkdir -p '{D}/empty';", 0, "warning: missing resource: ", ""},
         {"a good run", headless + "--script '{D}/script.txt'",
          "scene 0\nframes 2\ncall hDataManager SaveData\n", "", 0, "", ""},
     };
@@ -90,10 +93,18 @@ TEST(FrontEndReports, BadStartsAndFailedSavesAreToldAndEndWithTheirStatus) {
             std::ofstream(folder.File("script.txt")) << c.script;
         const Outcome r = RunBinary(folder, Expand(c.flags, folder.Path()), Expand(c.limit, folder.Path()));
         EXPECT_EQ(r.status, c.status) << r.err;
-        if (c.errorLine.empty())
+        if (c.status == 0)
             EXPECT_EQ(r.err.find("error:"), std::string::npos) << r.err;
+        if (c.errorLine.empty())
+            EXPECT_EQ(r.err, "") << r.err;
         else
             EXPECT_TRUE(r.HasLineStartingWith(Expand(c.errorLine, folder.Path()))) << r.err;
+        std::vector<std::string> lines;
+        for (const std::string& line : r.Lines())
+            if (line.rfind("error:", 0) == 0 || line.rfind("warning:", 0) == 0)
+                lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << "each problem once: " << r.err;
         if (!c.lastLine.empty()) {
             ASSERT_FALSE(r.Lines().empty());
             EXPECT_EQ(r.Lines().back().rfind(Expand(c.lastLine, folder.Path()), 0), 0u) << r.err;
