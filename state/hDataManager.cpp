@@ -240,7 +240,7 @@ void hDataManager::LoadData() {
     // value. One that cannot be read at all is left as it is, and so is every save of the run.
     SetNewGameSavedValues(*this, now, iSaveCount);
     if (read == FileReadResult::Failed)
-        RefuseSaves(error);
+        RefuseSaves("the save file could not be read", error);
     const SaveFileReport report = SaveFile::Read(bytes, *this);
     MakeUuidXmlSafe();
     if (!report.Complete() && read == FileReadResult::Ok) {
@@ -283,21 +283,23 @@ void hDataManager::LoadData() {
     AddSaturating(iSaveCount, 1); // a stored count at the top of its range stays there
 }
 
-void hDataManager::RefuseSaves(const std::string& error) {
+void hDataManager::RefuseSaves(const std::string& what, const std::string& reason) {
     _saveHealth.unreadable = true;
     _saveHealth.path = _fullPath;
-    _saveHealth.reason = error;
-    engine().log().Error("save: the save file could not be read (" + _fullPath + "): " + error +
+    _saveHealth.reason = reason;
+    engine().log().Error("save: " + what + " (" + _fullPath + "): " + reason +
                          "; it is kept, nothing will be saved until this is fixed");
 }
 
 void hDataManager::KeepDamagedOriginal(const std::string& bytes) {
     const std::string copy = _fullPath + SaveFile::kDamagedSuffix;
     std::string error;
-    if (WriteFileAtomically(copy, bytes, &error))
+    if (WriteFileAtomically(copy, bytes, &error)) {
         engine().log().Write("LoadData: the original is kept as " + copy);
-    else
-        engine().log().Error("save: could not keep the damaged original (" + copy + "): " + error);
+        return;
+    }
+    // Without its copy the original is the only record of what could not be read: it stays too.
+    RefuseSaves("the damaged save file could not be kept aside", "write " + copy + ": " + error);
 }
 
 // --- cloud save -------------------------------------------------------------------------------

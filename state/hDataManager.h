@@ -153,7 +153,7 @@ private:
 
     void GooSavedGame();
     void DoubleEventTimeCompare();
-    void RefuseSaves(const std::string& error);
+    void RefuseSaves(const std::string& what, const std::string& reason);
     void MakeUuidXmlSafe();
     void KeepDamagedOriginal(const std::string& bytes);
     void SaveFailed(const std::string& what, const std::string& reason);

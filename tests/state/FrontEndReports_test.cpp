@@ -104,7 +104,8 @@ TEST(FrontEndReports, BadStartsAndFailedSavesAreToldAndEndWithTheirStatus) {
             if (line.rfind("error:", 0) == 0 || line.rfind("warning:", 0) == 0)
                 lines.push_back(line);
         std::sort(lines.begin(), lines.end());
-        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << "each problem once: " << r.err;
+        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end())
+            << "each problem once: " << r.err;
         if (!c.lastLine.empty()) {
             ASSERT_FALSE(r.Lines().empty());
             EXPECT_EQ(r.Lines().back().rfind(Expand(c.lastLine, folder.Path()), 0), 0u) << r.err;

@@ -146,6 +146,25 @@ TEST(UnreadableSave, IsKeptWhileTheGameGoesOnAndEverySaveIsRefusedAndTold) {
     }
 }
 
+// The copy of a damaged save cannot be written (a folder holds its name): the damaged file is then
+// the only record of what could not be read, so it is not written over either.
+TEST(UnreadableSave, ADamagedSaveThatCannotBeKeptAsideIsNotWrittenOver) {
+    enginetest::TempFolder folder;
+    const std::string path = folder.File("BasketBallDataSave.xml");
+    const std::string damaged = statetest::SaveFileText({{"Coin", "12x"}});
+    ASSERT_TRUE(WriteFileAtomically(path, damaged));
+    std::filesystem::create_directories(path + ".bad/inside");
+    AppRun run(folder.Path(), statetest::kNoon);
+    hDataManager& r = run.Record();
+    EXPECT_EQ(r.iDiamond, 777) << "what reads is still read";
+    EXPECT_TRUE(r.saveHealth().unreadable);
+    EXPECT_TRUE(run.engine->log().Contains("error: save: the damaged save file could not be kept aside (" + path +
+                                           "): write " + path + ".bad: "));
+    r.SaveData();
+    EXPECT_EQ(statetest::ReadText(path), damaged);
+    EXPECT_EQ(r.saveHealth().failedSaves, 1);
+}
+
 TEST(FailedSave, KeepsTheOldFileLeavesNoTemporaryAndIsCountedAndTold) {
     enginetest::TempFolder folder;
     const std::string path = folder.File("BasketBallDataSave.xml");
