@@ -158,8 +158,8 @@ TEST(UnreadableSave, ADamagedSaveThatCannotBeKeptAsideIsNotWrittenOver) {
     hDataManager& r = run.Record();
     EXPECT_EQ(r.iDiamond, 777) << "what reads is still read";
     EXPECT_TRUE(r.saveHealth().unreadable);
-    EXPECT_TRUE(run.engine->log().Contains("error: save: the damaged save file could not be kept aside (" + path +
-                                           "): write " + path + ".bad: "));
+    EXPECT_TRUE(run.engine->log().Contains("error: save: the damaged save file could not be kept aside (" +
+                                           path + "): write " + path + ".bad: "));
     r.SaveData();
     EXPECT_EQ(statetest::ReadText(path), damaged);
     EXPECT_EQ(r.saveHealth().failedSaves, 1);
