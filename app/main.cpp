@@ -4,11 +4,13 @@
 #include "app/autoplay/Autoplay.h"
 #include "app/core/Headless.h"
 #include "app/core/Options.h"
+#include "app/core/Startup.h"
 
 #if defined(DUNKAVOR_HAS_DESKTOP)
+#include "app/autoplay/ScratchFolder.h"
 #include "app/desktop/Desktop.h"
 #include "app/desktop/DesktopGame.h"
-#include "app/autoplay/ScratchFolder.h"
+#include "app/desktop/SaveNotice.h"
 
 #include <chrono>
 #include <exception>
@@ -59,6 +61,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << app::Usage();
         return 0;
+    }
+    app::StartupChecks startup; // holds the data folder's lock until the game ends
+    if (const int status = startup.Run(options, std::cerr); status != 0) {
+#if defined(DUNKAVOR_HAS_DESKTOP)
+        if (!options.headless && options.scriptPath.empty() && options.autoplay.empty())
+            app::ShowErrorBox(startup.Error());
+#endif
+        return status;
     }
     if (!options.headless) {
 #if defined(DUNKAVOR_HAS_DESKTOP)

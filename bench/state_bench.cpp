@@ -108,6 +108,33 @@ void BM_SaveDataOverPlainWrite(benchmark::State& state) {
     state.counters["plain_us"] = plainSeconds / n * 1e6;
     state.counters["ratio"] = plainSeconds > 0 ? saveSeconds / plainSeconds : 0.0;
 }
+// Composing a save over an existing file full of unknown content (a deep chain and many siblings, the
+// file's size the argument): linear in the size, since what is kept is bounded in depth and in bytes.
+void BM_ComposeOverUnknownContent(benchmark::State& state) {
+    SaveWorld world;
+    const size_t size = static_cast<size_t>(state.range(0));
+    std::string unknown;
+    for (int depth = 0; depth < 2000; ++depth)
+        unknown += "<d>";
+    unknown += "leaf";
+    for (int depth = 0; depth < 2000; ++depth)
+        unknown += "</d>";
+    while (unknown.size() < size)
+        unknown += "<u>" + std::string(60, 'v') + "</u>";
+    const std::string good = SaveFile::Compose("", *world.record);
+    std::string existing = good;
+    existing.insert(existing.find("</Data>"), unknown);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveFile::Compose(existing, *world.record));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * existing.size()));
+}
+BENCHMARK(BM_ComposeOverUnknownContent)
+    ->Arg(128 << 10)
+    ->Arg(256 << 10)
+    ->Arg(512 << 10)
+    ->Arg(1000 << 10)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SaveDataOverPlainWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

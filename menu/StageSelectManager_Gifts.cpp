@@ -64,7 +64,7 @@ void StageSelectManager::EveryDayOkBt() {
     data.iRecentDay = today.day;
     data.iRecentMonth = today.month;
     data.iRecentYear = today.year;
-    data.iEveryDay += 1;
+    AddSaturating(data.iEveryDay, 1);
     data.SaveData();
 }
 

@@ -153,7 +153,7 @@ void StageSelectManager::BuyCoin(int pack) {
         ShopDiaTap();
         return;
     }
-    data.iDiamond -= coins.diamonds;
+    AddSaturating(data.iDiamond, -coins.diamonds);
     AddSaturating(data.iCoin, coins.coins);
     data.SaveData();
 }
@@ -181,7 +181,7 @@ void StageSelectManager::BuyUpgrade(int kind) {
         return;
     }
     Play(UpgradeSound);
-    data.iDiamond -= price;
+    AddSaturating(data.iDiamond, -price);
     level += 1;
     data.SaveData();
     ShowSprite(this->*upgrade.priceImage, PriceSprite(menu_table::PriceShownAt(upgrade.table, level)));

@@ -95,7 +95,7 @@ void StageSelectManager::OpenChallengStage() {
         return;
     }
     Play(buttonSound);
-    data.iCoin -= stage->price;
+    AddSaturating(data.iCoin, -stage->price);
     data.iOpenStage = stageKind;
     ShowStagePopup(stageKind); // now the start view
     // The bought stage shows its score; the one after it becomes the next to buy.

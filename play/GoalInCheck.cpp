@@ -1,10 +1,11 @@
 #include "play/GoalInCheck.h"
 
-#include "play/ScoreBoard.h"
-#include "play/StageBest.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "play/ScoreBoard.h"
+#include "play/StageBest.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 
@@ -34,16 +35,16 @@ void GoalInCheck::ExpectedCollider(dk::Collider* collider) { expectedCollider = 
 // host.
 void GoalInCheck::AddScore(int addScore) {
     hDataManager& data = *hDataManager::getInstance();
-    Score += addScore;
-    data.iGoalCount += 1;
+    AddSaturating(Score, addScore);
+    AddSaturating(data.iGoalCount, 1);
 
     // The scene data always has a score display; without one the goal still counts in full.
     engine().operations().CallOnType(engine(), "ScoreView", "ScoreReText", "");
 
     PlayGoalSounds(addScore);
     if (addScore == 3) {
-        data.iMainMenuTapCount += 1;
-        data.iToTalCleanShot += 1;
+        AddSaturating(data.iMainMenuTapCount, 1);
+        AddSaturating(data.iToTalCleanShot, 1);
     }
 
     if (data.iStageKind >= 1 && data.iStageKind <= 6) {

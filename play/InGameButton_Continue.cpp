@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "play/ChallengeTables.h"
 #include "play/InGameButton.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 
@@ -23,8 +24,8 @@ void InGameButton::ResultDiaContinue() {
         return;
     }
     ClickSound();
-    data.iDiamond -= price;
-    data.diaContinueCount += 1;
+    AddSaturating(data.iDiamond, -price);
+    AddSaturating(data.diaContinueCount, 1);
     data.fLeftTime = challenge::kContinueSeconds; // the same level goes on; score and target unchanged
     data.bIsPopup = false;
     SetShown(resultPanel, false);

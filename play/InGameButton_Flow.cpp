@@ -25,7 +25,7 @@ void StartRunAtLevelOne(hDataManager& data) {
 
 void InGameButton::CreditRunCoins() {
     hDataManager& data = *hDataManager::getInstance();
-    data.iCoin += challenge::CoinCredit(data.iGoalCount, data.iStageKind, BonusPercent);
+    AddSaturating(data.iCoin, challenge::CoinCredit(data.iGoalCount, data.iStageKind, BonusPercent));
 }
 
 void InGameButton::AfterInterstitial(bool showInterstitial, std::function<void()> then) {
@@ -139,13 +139,13 @@ void InGameButton::NextChallenge() {
     SetShown(resultPanel, false);
     if (_score)
         data.iSaveScore = _score->Score; // the score goes on into the next level
-    data.iStageLevel += 1;
+    AddSaturating(data.iStageLevel, 1);
     if (const challenge::LevelRow* level = challenge::LevelOf(data.iStageLevel)) {
         data.iPurposeScore = level->purposeScore;
         data.fLeftTime = level->leftTime;
     } else {
         data.fLeftTime = challenge::kLaterTime;
-        data.iPurposeScore += challenge::kLaterTargetStep;
+        AddSaturating(data.iPurposeScore, challenge::kLaterTargetStep);
     }
     const float nextRimSpeed = challenge::NextRimSpeed(data.fRimSpeed);
     engine().time().timeScale = 1.0f;

@@ -1,6 +1,7 @@
 #include "state/hDataManager.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/xml/XmlDocument.h"
 #include "state/AddSaturating.h"
 #include "state/CloudSave.h"
 #include "state/DurableFile.h"
@@ -125,14 +126,40 @@ void hDataManager::SaveData() {
         engine().log().Write("SaveData: the game state has no save path yet");
         return;
     }
+    if (_saveHealth.unreadable) {
+        // Whatever the file holds is worth more than what this run could write over it.
+        SaveFailed("not saved: the save file could not be read at the start of this run and is kept",
+                   _saveHealth.reason);
+        return;
+    }
+    MakeUuidXmlSafe();
     std::string existing, error;
     if (ReadWholeFile(_fullPath, existing, &error) == FileReadResult::Failed)
-        engine().log().Write("SaveData: " + error + "; writing a new file");
-    const std::string text = SaveFile::Compose(existing, *this);
+        engine().log().Warning("save: the save file could not be read before saving (" + _fullPath +
+                               "): " + error + "; writing it anew");
+    SaveFile::ComposeNotes notes;
+    const std::string text = SaveFile::Compose(existing, *this, &notes);
+    if (const std::string left = notes.Describe(); !left.empty())
+        engine().log().Warning("save: " + _fullPath + ": " + left);
     if (!WriteFileAtomically(_fullPath, text, &error))
-        engine().log().Write("SaveData: " + error);
+        SaveFailed("could not write the save file", error);
     if (bIsGoogleSign)
         GooSavedGame();
+}
+
+void hDataManager::MakeUuidXmlSafe() {
+    if (dk::IsXmlSafeText(uuid))
+        return;
+    uuid = dk::XmlSafeText(uuid);
+    engine().log().Warning("save: the device identifier held characters XML does not allow (" + _fullPath +
+                           "): they are dropped or replaced by U+FFFD");
+}
+
+void hDataManager::SaveFailed(const std::string& what, const std::string& reason) {
+    AddSaturating(_saveHealth.failedSaves, 1);
+    _saveHealth.path = _fullPath;
+    _saveHealth.reason = reason;
+    engine().log().Error("save: " + what + " (" + _fullPath + "): " + reason);
 }
 
 namespace {
@@ -170,6 +197,8 @@ void hDataManager::LoadData() {
     isLoad = true;
 
     const dk::DateTime now = engine().clock().Now();
+    // Temporaries of a write that died with its process; only this game writes the folder now.
+    RemoveLeftoverTemporaries(_fullPath);
     std::string bytes, error;
     const FileReadResult read = ReadWholeFile(_fullPath, bytes, &error);
     if (read == FileReadResult::Missing) {
@@ -187,23 +216,21 @@ void hDataManager::LoadData() {
         iSaveCount = 2;
         return;
     }
-    if (read == FileReadResult::Failed)
-        engine().log().Write("LoadData: " + error);
-
-    // A file that exists is an existing game, whole or not: whatever does not read takes its
-    // new-game value, and the original is kept beside the save so that nothing is lost.
+    // A file that exists is an existing game, whole or not: whatever does not read takes its new-game
+    // value. One that cannot be read at all is left as it is, and so is every save of the run.
     SetNewGameSavedValues(*this, now, iSaveCount);
+    if (read == FileReadResult::Failed)
+        RefuseSaves("the save file could not be read", error);
     const SaveFileReport report = SaveFile::Read(bytes, *this);
-    if (!report.Complete()) {
-        engine().log().Write("LoadData: " + _fullPath + ": " + report.Describe() +
-                             "; those take their new-game values");
-        if (read == FileReadResult::Ok) {
-            const std::string copy = _fullPath + SaveFile::kDamagedSuffix;
-            if (WriteFileAtomically(copy, bytes, &error))
-                engine().log().Write("LoadData: the original is kept as " + copy);
-            else
-                engine().log().Write("LoadData: could not keep the original: " + error);
-        }
+    MakeUuidXmlSafe();
+    if (!report.Complete() && read == FileReadResult::Ok) {
+        engine().log().Warning("save: the save file is damaged (" + _fullPath + "): " + report.Describe() +
+                               "; those take their new-game values");
+        KeepDamagedOriginal(bytes);
+    } else if (bytes.size() > SaveFile::kMaxFileBytes) {
+        engine().log().Warning("save: the save file is damaged (" + _fullPath + "): larger than " +
+                               std::to_string(SaveFile::kMaxFileBytes) + " bytes; its values are read");
+        KeepDamagedOriginal(bytes);
     }
     const bool uuidRead = report.documentReadable && std::find(report.missing.begin(), report.missing.end(),
                                                                "uuid") == report.missing.end();
@@ -231,6 +258,25 @@ void hDataManager::LoadData() {
     DoubleEventTimeCompare();
     iSaveCount = count;
     AddSaturating(iSaveCount, 1); // a stored count at the top of its range stays there
+}
+
+void hDataManager::RefuseSaves(const std::string& what, const std::string& reason) {
+    _saveHealth.unreadable = true;
+    _saveHealth.path = _fullPath;
+    _saveHealth.reason = reason;
+    engine().log().Error("save: " + what + " (" + _fullPath + "): " + reason +
+                         "; it is kept, nothing will be saved until this is fixed");
+}
+
+void hDataManager::KeepDamagedOriginal(const std::string& bytes) {
+    const std::string copy = _fullPath + SaveFile::kDamagedSuffix;
+    std::string error;
+    if (WriteFileAtomically(copy, bytes, &error)) {
+        engine().log().Write("LoadData: the original is kept as " + copy);
+        return;
+    }
+    // Without its copy the original is the only record of what could not be read: it stays too.
+    RefuseSaves("the damaged save file could not be kept aside", "write " + copy + ": " + error);
 }
 
 // --- cloud save -------------------------------------------------------------------------------

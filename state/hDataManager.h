@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "state/SaveHealth.h"
 
 #include <cstdint>
 #include <string>
@@ -139,6 +140,9 @@ public:
     // Stamps the current local date and time into the six iGiftRecv_ fields (no save).
     void SaveGiftRecvTime();
 
+    // Whether this run could read its save file and whether its saves reached the disk.
+    const SaveHealth& saveHealth() const { return _saveHealth; }
+
     // 1234567 -> "1,234,567"; a minus sign stays in front.
     static std::string MakeCommaNum(int64_t num);
     // Removes every ",".
@@ -149,6 +153,12 @@ private:
 
     void GooSavedGame();
     void DoubleEventTimeCompare();
+    void RefuseSaves(const std::string& what, const std::string& reason);
+    void MakeUuidXmlSafe();
+    void KeepDamagedOriginal(const std::string& bytes);
+    void SaveFailed(const std::string& what, const std::string& reason);
+
+    SaveHealth _saveHealth;
 };
 
 // Registers SaveData, LoadData, NativeLoadData, SaveGiftRecvTime and CreateObject of "hDataManager".

@@ -4,6 +4,7 @@
 #include "platform/ui/Text.h"
 #include "play/DigitsFormat.h"
 #include "play/GoalInCheck.h"
+#include "state/AddSaturating.h"
 #include "state/ValueText.h"
 #include "state/hDataManager.h"
 #include "versus/ComputerOpponent.h"
@@ -69,8 +70,9 @@ dk::Sequence EnemyScoreView_m::AIScoreCheck() {
         co_await dk::WaitSeconds{AICheckTimer};
         hDataManager& data = *hDataManager::getInstance();
         const int32_t playerScore = _score ? _score->Score : 0;
-        data.iEnemyScore += computer_opponent::Shoot(data.iStageKind, data.iMultiTotalCount, playerScore,
-                                                     data.iEnemyScore, engine().random());
+        AddSaturating(data.iEnemyScore,
+                      computer_opponent::Shoot(data.iStageKind, data.iMultiTotalCount, playerScore,
+                                               data.iEnemyScore, engine().random()));
         timeLeft = data.fLeftTime >= computer_opponent::kLastCheckTime;
     }
 }

@@ -5,6 +5,7 @@
 #include "play/GoalInCheck.h"
 #include "services/SCENENUM.h"
 #include "services/SoundSwitch.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/MSG_KIND.h"
 #include "versus/MultiManager.h"
@@ -16,7 +17,8 @@ void MultiManager::GetBettingMoney() {
     hDataManager& data = *hDataManager::getInstance();
     const GoalInCheck* score = Score();
     const MultiOutcome outcome = MultiOutcomeOf(score ? score->Score : 0, data.iEnemyScore);
-    data.iCoin += MultiPayFor(data.iStageKind, outcome, data.iBonusCoinUP, data.bIsEventTime).Total();
+    AddSaturating(data.iCoin,
+                  MultiPayFor(data.iStageKind, outcome, data.iBonusCoinUP, data.bIsEventTime).Total());
 }
 
 void MultiManager::PayOutAndSave() {

@@ -1,5 +1,6 @@
 #include "versus/MultiStake.h"
 
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 
 int64_t MultiStakeOf(int32_t stageKind) {
@@ -8,5 +9,5 @@ int64_t MultiStakeOf(int32_t stageKind) {
 }
 
 void TakeMultiStake(hDataManager& data) {
-    data.iCoin -= MultiStakeOf(data.iStageKind);
+    AddSaturating(data.iCoin, -MultiStakeOf(data.iStageKind));
 }

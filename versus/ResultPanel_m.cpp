@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "play/GoalInCheck.h"
+#include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/MSG_KIND.h"
 #include "versus/MultiManager.h"
@@ -29,9 +30,9 @@ void SetBadge(dk::Image* badge, const char* picture) {
 void ResultPanel_m::Created() {
     _score = engine().FindObjectOfType<GoalInCheck>();
     hDataManager& data = *hDataManager::getInstance();
-    data.iMultiTotalCount += 1;
+    AddSaturating(data.iMultiTotalCount, 1);
     if (PlayerScore() > data.iEnemyScore)
-        data.iMultiPlayWinCount += 1;
+        AddSaturating(data.iMultiPlayWinCount, 1);
     data.SaveData();
 }
 

@@ -3,6 +3,7 @@
 #include "app/autoplay/BotSession.h"
 #include "app/autoplay/ScratchFolder.h"
 #include "app/core/RunRecorder.h"
+#include "app/core/Startup.h"
 #include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 
@@ -161,12 +162,12 @@ int RunAutoplay(const DesktopOptions& options, std::ostream& out, std::ostream& 
     }
     if (options.autoplay == "versus") {
         autoplay::VersusSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
-        const int status = PlayVersus(options, session, out, err);
+        const int status = StatusAfterSaves(PlayVersus(options, session, out, err), session.engine(), err);
         FinishRecording(session.engine());
         return status;
     }
     autoplay::ChallengeSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
-    const int status = PlayChallenge(options, session, out, err);
+    const int status = StatusAfterSaves(PlayChallenge(options, session, out, err), session.engine(), err);
     FinishRecording(session.engine());
     return status;
 }
@@ -176,11 +177,11 @@ int RunAutoplay(const DesktopOptions& options, dk::Engine& engine, const std::fu
     if (options.autoplay == "versus") {
         autoplay::VersusSession session(engine, frame, options.autoplayStage, options.seed,
                                         options.FrameSeconds());
-        return PlayVersus(options, session, out, err);
+        return StatusAfterSaves(PlayVersus(options, session, out, err), engine, err);
     }
     autoplay::ChallengeSession session(engine, frame, options.autoplayStage, options.seed,
                                        options.FrameSeconds());
-    return PlayChallenge(options, session, out, err);
+    return StatusAfterSaves(PlayChallenge(options, session, out, err), engine, err);
 }
 
 } // namespace app

@@ -57,10 +57,12 @@ std::unique_ptr<dk::Engine> CreateGameEngine(const GameOptions& options) {
     dk::EngineConfig config;
     config.dataDir = options.dataDir;
     config.cacheDir = options.cacheDir;
+    config.assetsDir = options.assetsDir;
     config.seed = options.seed;
     config.screenWidth = options.screenWidth;
     config.screenHeight = options.screenHeight;
     auto engine = std::make_unique<dk::Engine>(config);
+    engine->log().problems = options.problems;
     // Platform services for headless runs (physics factory, audio backend, host) are installed here.
     // Answers fixed texts and records messages; reports the start-up language and country when given.
     dk::InstallHeadlessHost(*engine, {options.language, options.country});

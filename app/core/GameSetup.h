@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace app {
 struct GameOptions {
     std::string dataDir;
     std::string cacheDir;
+    std::string assetsDir = DUNKAVOR_ASSETS_DIR;
+    std::ostream* problems = nullptr; // where the log's warnings and errors go, one line each
     uint32_t seed = 1;
     int screenWidth = 720;
     int screenHeight = 1280;

@@ -4,6 +4,7 @@
 #include "app/core/Console.h"
 #include "app/core/GameSetup.h"
 #include "app/core/RunRecorder.h"
+#include "app/core/Startup.h"
 
 #include <fstream>
 #include <iostream>
@@ -50,7 +51,7 @@ int RunHeadlessScript(const DesktopOptions& options, std::ostream& out, std::ost
         std::istringstream dump("dump\n");
         status = RunScript(run, dump, err, table);
     }
-    return status;
+    return StatusAfterSaves(status, *engine, err);
 }
 
 int RunHeadlessDemo(const DesktopOptions& options, float seconds, std::ostream& out, std::ostream& err) {
@@ -85,7 +86,7 @@ int RunHeadlessDemo(const DesktopOptions& options, float seconds, std::ostream& 
     }
     FinishRecording(*engine);
     out << "frames=" << engine->time().frameCount << '\n';
-    return 0;
+    return StatusAfterSaves(0, *engine, err);
 }
 
 } // namespace app

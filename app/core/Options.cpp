@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 namespace app {
 
@@ -68,6 +69,8 @@ GameOptions DesktopOptions::ToGameOptions() const {
     GameOptions game;
     game.dataDir = dataDir;
     game.cacheDir = cacheDir;
+    game.assetsDir = assetsDir;
+    game.problems = &std::cerr;
     game.seed = seed;
     game.screenWidth = screenWidth;
     game.screenHeight = screenHeight;
@@ -105,15 +108,24 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
             options.headless = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
-        } else if (flag == "--data-dir") {
-            if (!value(options.dataDir))
+        } else if (flag == "--data-dir" || flag == "--cache-dir" || flag == "--assets-dir") {
+            std::string& folder = flag == "--data-dir"    ? options.dataDir
+                                  : flag == "--cache-dir" ? options.cacheDir
+                                                          : options.assetsDir;
+            if (!value(folder))
                 return false;
-        } else if (flag == "--cache-dir") {
-            if (!value(options.cacheDir))
+            if (folder.empty()) {
+                error = flag + " wants a folder, not an empty text";
                 return false;
+            }
         } else if (flag == "--script") {
             if (!value(options.scriptPath))
                 return false;
+            std::error_code ec;
+            if (options.scriptPath != "-" && std::filesystem::is_directory(options.scriptPath, ec)) {
+                error = "--script wants a file of console commands, not the folder " + options.scriptPath;
+                return false;
+            }
         } else if (flag == "--screen") {
             if (!value(text))
                 return false;
@@ -221,7 +233,8 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
 }
 
 std::string Usage() {
-    return "usage: dunkavor [--headless] [--data-dir DIR] [--cache-dir DIR] [--screen WxH] [--frame-ms N]\n"
+    return "usage: dunkavor [--headless] [--data-dir DIR] [--cache-dir DIR] [--assets-dir DIR]\n"
+           "                [--screen WxH] [--frame-ms N]\n"
            "                [--seed N] [--language N] [--country CC] [--script FILE|-]\n"
            "                [--record FILE] [--replay FILE]\n"
            "                [--ad-fill-rate R] [--ad-load-delay S] [--ad-reward-seconds S]\n"
@@ -232,6 +245,7 @@ std::string Usage() {
            "                    else play from the first scene for a few seconds and print each scene\n"
            "  --data-dir DIR    folder of the save file and settings (default $XDG_DATA_HOME/dunkavor)\n"
            "  --cache-dir DIR   folder of downloaded files (default $XDG_CACHE_HOME/dunkavor)\n"
+           "  --assets-dir DIR  folder of the game's resources (default the build's assets folder)\n"
            "  --screen WxH      screen or window size in pixels (default 720x1280)\n"
            "  --frame-ms N      milliseconds of each headless frame (default 16.667)\n"
            "  --seed N          seed of the random source (default 1)\n"

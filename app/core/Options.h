@@ -16,6 +16,7 @@ struct DesktopOptions {
     bool help = false;          // --help
     std::string dataDir;        // --data-dir; defaults to $XDG_DATA_HOME/dunkavor
     std::string cacheDir;       // --cache-dir; defaults to $XDG_CACHE_HOME/dunkavor
+    std::string assetsDir = DUNKAVOR_ASSETS_DIR; // --assets-dir: the game's resources
     int screenWidth = 720;      // --screen WxH, pixels (window size on a desktop)
     int screenHeight = 1280;
     bool screenGiven = false;   // --screen was given; otherwise the desktop window opens at 450x800

@@ -107,6 +107,7 @@ bool DesktopGame::Frame(float realDt, bool playerInput) {
     m_engine->screen().height = size.y;
     const auto start = std::chrono::steady_clock::now();
     m_engine->Frame(realDt);
+    m_saveNotice.Update(*m_engine);
     m_engineSeconds = SecondsSince(start);
     // The swap is part of drawing: a software renderer finishes the frame there.
     const auto drawStart = std::chrono::steady_clock::now();

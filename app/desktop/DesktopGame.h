@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/Options.h"
+#include "app/desktop/SaveNotice.h"
 
 #include <memory>
 #include <string>
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<dk::Renderer> m_renderer;
     std::shared_ptr<dk::SdlMixerBackend> m_audio;
     std::shared_ptr<dk::DesktopHost> m_host;
+    SaveNotice m_saveNotice;
     double m_engineSeconds = 0.0;
     double m_drawSeconds = 0.0;
 };

@@ -65,7 +65,7 @@ std::string Resources::Resolve(const std::string& path) const { return ResolveWi
 
 void Resources::ReportMissing(const std::string& path, const char* what) {
     if (m_missingReported.insert(path).second)
-        m_log.Write(std::string(what) + path);
+        m_log.Warning(std::string(what) + path);
 }
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(const std::string& path) {

@@ -192,6 +192,21 @@ void Log::Write(const std::string& line) {
         std::cerr << line << '\n';
 }
 
+void Log::Warning(const std::string& line) {
+    WriteProblem("warning: " + line);
+}
+
+void Log::Error(const std::string& line) {
+    ++m_errors;
+    WriteProblem("error: " + line);
+}
+
+void Log::WriteProblem(const std::string& line) {
+    Write(line);
+    if (problems && !echo) // an echoing log has written it to standard error already
+        *problems << line << std::endl;
+}
+
 bool Log::Contains(const std::string& fragment) const {
     for (const auto& line : m_lines)
         if (line.find(fragment) != std::string::npos)
@@ -280,14 +295,18 @@ bool Settings::Save() const {
     if (m_path.empty())
         return false;
     const std::string temp = m_path + ".tmp";
+    bool written = false;
     {
         std::ofstream out(temp, std::ios::trunc);
         for (const auto& [key, value] : m_values)
             out << Escape(key) << '\t' << Escape(value) << '\n';
-        if (!out.flush())
-            return false;
+        out.close();
+        written = !out.fail();
     }
-    return std::rename(temp.c_str(), m_path.c_str()) == 0;
+    if (written && std::rename(temp.c_str(), m_path.c_str()) == 0)
+        return true;
+    std::remove(temp.c_str()); // a failed write leaves no temporary behind (a full disk, a folder in the way)
+    return false;
 }
 
 // --- Application ------------------------------------------------------------------------------

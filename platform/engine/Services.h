@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <mutex>
 #include <random>
@@ -70,17 +71,24 @@ private:
 };
 
 // The debug log. Lines are kept (the most recent few thousand) so that tests can read them, and
-// echoed to standard error when asked.
+// echoed to standard error when asked. Warnings and errors are lines starting "warning: " and
+// "error: "; they also go, one line each, to the problem stream a front end sets.
 class Log {
 public:
     void Write(const std::string& line);
+    void Warning(const std::string& line); // writes "warning: " + line
+    void Error(const std::string& line);   // writes "error: " + line
     const std::deque<std::string>& Lines() const { return m_lines; }
     bool Contains(const std::string& fragment) const;
     void Clear() { m_lines.clear(); }
+    int ErrorCount() const { return m_errors; }
     bool echo = false;
+    std::ostream* problems = nullptr; // where warnings and errors are echoed (standard error in front ends)
 
 private:
+    void WriteProblem(const std::string& line);
     std::deque<std::string> m_lines;
+    int m_errors = 0;
 };
 
 // Key-value settings that survive restarts: a text file in the data folder, written on Save().

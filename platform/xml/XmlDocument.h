@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,14 +22,18 @@ public:
     explicit operator bool() const { return m_node != nullptr; }
 
     std::string Name() const;
+    XmlElement Parent() const; // an empty handle for the root element
+    bool operator==(const XmlElement&) const = default;
     // The first child element with that name, or an empty handle.
     XmlElement Child(std::string_view name) const;
     XmlElement AppendChild(std::string_view name);
     // The child elements, in document order.
     std::vector<XmlElement> Children() const;
-    // The element's text content (its first text or CDATA child), "" when it has none.
+    // The element's whole text: every text and CDATA child joined, comments and instructions left out
+    // ("5<!-- c -->0" is "50"); "" when it has none. Text inside child elements is not part of it.
     std::string Text() const;
-    // Replaces the element's text content, keeping its child elements.
+    bool HasChildElements() const;
+    // Makes the element hold exactly this text: every child (text, CDATA, comment, element) goes.
     void SetText(std::string_view text);
 
 private:
@@ -62,8 +68,30 @@ public:
     // UTF-8 text of the whole document, indented, with the declaration when it has one.
     std::string ToText() const;
 
+    // What BoundUnknown and Clean dropped or changed.
+    struct Trimmed {
+        int tooDeep = 0;      // unknown elements dropped for their depth (each with all it holds)
+        int overBudget = 0;   // unknown nodes dropped once the budget was spent
+        size_t keptBytes = 0; // size of the unknown content kept, as written without indentation
+    };
+    // Bounds the content that `known` does not accept (known elements are kept, and looked into):
+    // an unknown element deeper than maxDepth (the root element at depth 1) is dropped with all it
+    // holds, and unknown nodes are kept in document order only while they add up to maxBytes. Time
+    // is linear in the document's size.
+    Trimmed BoundUnknown(int maxDepth, size_t maxBytes, const std::function<bool(XmlElement)>& known);
+    // Makes every name, text and attribute value characters XML 1.0 allows (see XmlSafeText).
+    // Returns how many of them changed.
+    int Clean();
+
 private:
     std::unique_ptr<pugi::xml_document> m_doc;
 };
+
+// The text with what XML 1.0 cannot hold taken out: each byte that is not part of valid UTF-8
+// (a lone surrogate among them) becomes U+FFFD, and the code points XML forbids (control characters
+// other than tab, line feed and carriage return, U+FFFE and U+FFFF) are dropped.
+std::string XmlSafeText(std::string_view text);
+// True when XmlSafeText would change nothing.
+bool IsXmlSafeText(std::string_view text);
 
 } // namespace dk

@@ -4,10 +4,12 @@
 #include "platform/engine/Engine.h"
 #include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
-
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -196,6 +198,40 @@ TEST(Settings, SaveReportsAFolderThatCannotBeWritten) {
     EXPECT_FALSE(s.Save());
     dk::Settings neverOpened;
     EXPECT_FALSE(neverOpened.Save());
+}
+
+// A write that fails leaves no temporary file behind: not on a full disk (a file-size limit stands in
+// for it), not when a folder stands where the file should go.
+TEST(Settings, AFailedSaveLeavesNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        bool folderInPlace;
+    };
+    for (const Case& c :
+         {Case{"a full disk", true, false}, Case{"a folder in place of the file", false, true}}) {
+        SCOPED_TRACE(c.name);
+        enginetest::TempFolder folder;
+        const std::string path = folder.File("settings.txt");
+        if (c.folderInPlace)
+            std::filesystem::create_directories(path + "/inside");
+        dk::Settings s;
+        s.Open(path);
+        s.SetString("long", std::string(4096, 'x'));
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.fullDisk) {
+            rlimit tiny = before;
+            tiny.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &tiny);
+        }
+        const bool saved = s.Save();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
 }
 
 TEST(Paths, ConfiguredFoldersAreMadeAndThrowawayOnesRemoved) {

@@ -1,16 +1,17 @@
 // Goals in the real scene: the two triggers, the points, the counters, the best score, the host
 // message and the net's swing.
 
-#include "tests/play/PlayFixture.h"
-
-#include "play/ScoreBoard.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Image.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/ScoreBoard.h"
+#include "tests/play/PlayFixture.h"
+#include "versus/MultiStake.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -210,6 +211,42 @@ TEST(Goal, TheNetSwingsOnAGoalAndRepeatsQuickerWhileStillSwinging) {
     EXPECT_EQ(net->CurrentStateName(), "Idle");
     EXPECT_EQ(net->GetInteger("MotionKind"), 0);
     EXPECT_EQ(court.Goal()->Score, 4) << "both balls scored, two points each";
+}
+
+} // namespace
+
+namespace {
+
+// Counters at the top of their range stay there: a goal never wraps a count negative (and saves it).
+TEST(Goal, CountersAtTheTopOfTheirRangeStayThere) {
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    Court court([](hDataManager& data) {
+        playtest::LevelOne(data);
+        data.iGoalCount = kTop;
+        data.iToTalCleanShot = kTop;
+        data.iMainMenuTapCount = kTop;
+    });
+    court.Goal()->Score = kTop - 1;
+    std::string error;
+    ASSERT_TRUE(court.engine->operations().CallOnType(*court.engine, "GoalInCheck", "AddScore", "3", &error))
+        << error;
+    EXPECT_EQ(court.Goal()->Score, kTop);
+    EXPECT_EQ(court.Data().iGoalCount, kTop);
+    EXPECT_EQ(court.Data().iToTalCleanShot, kTop);
+    EXPECT_EQ(court.Data().iMainMenuTapCount, kTop);
+}
+
+// A stake taken from a balance already at the bottom of its range leaves it there instead of wrapping
+// it to a fortune.
+TEST(Goal, AStakeNeverWrapsABalance) {
+    hDataManager data;
+    data.iStageKind = 6;
+    data.iCoin = std::numeric_limits<int64_t>::min() + 1;
+    TakeMultiStake(data);
+    EXPECT_EQ(data.iCoin, std::numeric_limits<int64_t>::min());
+    data.iCoin = 5000001;
+    TakeMultiStake(data);
+    EXPECT_EQ(data.iCoin, 1);
 }
 
 } // namespace

@@ -42,6 +42,14 @@ int32_t GenerationIn(const std::string& bytes) {
     return same ? g : -1;
 }
 
+// A temporary file of the save is there: the kill landed inside a save.
+bool HasTemporary(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("BasketBallDataSave.xml.tmp-", 0) == 0)
+            return true;
+    return false;
+}
+
 TEST(SaveCrash, KilledWhileSavingLeavesTheOldOrTheNewCompleteFile) {
     enginetest::TempFolder folder;
     const std::string path = folder.File("BasketBallDataSave.xml");
@@ -82,8 +90,9 @@ TEST(SaveCrash, KilledWhileSavingLeavesTheOldOrTheNewCompleteFile) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        if (std::filesystem::exists(path + ".tmp"))
+        if (HasTemporary(folder.Path()))
             ++killsMidSave;
+        RemoveLeftoverTemporaries(path); // as the next start does
         const int32_t g = GenerationIn(statetest::ReadText(path));
         ASSERT_GE(g, lastSeen) << "attempt " << attempt << ": the file is torn, mixed or older than before";
         if (g > lastSeen)

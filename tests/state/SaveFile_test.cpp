@@ -193,6 +193,15 @@ std::vector<DamagedCase> DamagedCases() {
         {"isSound is maybe", statetest::SaveFileText({{"isSound", "maybe"}}), true, {"isSound"}},
         {"Diamond beyond 32 bits", statetest::SaveFileText({{"Diamond", "4294967296"}}), true, {"Diamond"}},
         {"saveCount with separator", statetest::SaveFileText({{"saveCount", "1,000"}}), true, {"saveCount"}},
+        {"Coin holds an element", statetest::SaveFileText({{"Coin", "5<b>1</b>0"}}), true, {"Coin"}},
+        {"Diamond holds an empty element",
+         statetest::SaveFileText({{"Diamond", "7<x/>"}}),
+         true,
+         {"Diamond"}},
+        {"larger than 1 MB",
+         statetest::SaveFileText({}, "<Pad>" + std::string(1024 * 1024, 'p') + "</Pad>"),
+         true,
+         {}},
     };
 }
 
@@ -208,7 +217,7 @@ TEST_F(SaveFileTest, DamagedFilesLoadWhatTheyCanAndKeepTheOriginal) {
         EXPECT_FALSE(r.isFirstUse) << "a damaged file is still an existing game";
         EXPECT_EQ(statetest::ReadText(path + ".bad"), c.text);
         EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
-        EXPECT_TRUE(run.engine->log().Contains("LoadData: " + path));
+        EXPECT_TRUE(run.engine->log().Contains("warning: save: the save file is damaged (" + path + "): "));
         auto damaged = [&](const std::string& element) {
             return !c.documentReadable ||
                    std::find(c.damaged.begin(), c.damaged.end(), element) != c.damaged.end();
@@ -251,19 +260,95 @@ TEST_F(SaveFileTest, UnknownElementsAreNeitherDamageNorLostOnSave) {
     EXPECT_EQ(statetest::SavedValues(SavePath()).at("Diamond"), "5");
 }
 
-// A comment or a processing instruction splits an element's text into pieces. A save writes the field's
-// value as the element's whole text, so the next load reads what was saved and not the saved value run
-// together with the pieces after the first ("5<!---->0" would come back as 50 coins).
-TEST_F(SaveFileTest, TextSplitByACommentOrInstructionIsSavedAsOneValue) {
-    const std::pair<const char*, const char*> splits[] = {
-        {"comment", "5<!-- note -->0"}, {"instruction", "5<?note x?>0"}};
+// Deepest element nesting of a written file (the root at 1).
+int DeepestNesting(const std::string& xml) {
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i + 1 < xml.size(); ++i) {
+        if (xml[i] != '<')
+            continue;
+        const char next = xml[i + 1];
+        if (next == '/') {
+            --depth;
+        } else if (next != '?' && next != '!') {
+            const size_t end = xml.find('>', i);
+            deepest = std::max(deepest, ++depth);
+            if (end != std::string::npos && xml[end - 1] == '/')
+                --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string Chain(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<n" + std::to_string(i) + ">";
+        close = "</n" + std::to_string(i) + ">" + close;
+    }
+    return open + "leaf" + close;
+}
+
+std::string Siblings(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += "<u" + std::to_string(i) + ">" + std::string(40, 'v') + "</u" + std::to_string(i) + ">";
+    return out;
+}
+
+// Unknown content is kept only up to a depth of 8 and 64 KB in all; what is kept stays the same from
+// save to save (it grew with every save before, with the square of its depth).
+TEST_F(SaveFileTest, UnknownContentIsBoundedInDepthAndSizeAndStableOverSaves) {
+    struct Case {
+        const char* name;
+        std::string extra;
+        const char* logged; // a part of the log line, "" for none
+    };
+    const Case cases[] = {
+        {"a chain 50 deep", Chain(50), "unknown elements nested deeper than 8 dropped"},
+        {"a chain 5 deep", Chain(5), ""},
+        {"2,000 siblings", Siblings(2000), "bytes of unknown content dropped"},
+        {"deep and wide", Siblings(10) + Chain(30) + Siblings(2000), "nested deeper than 8 dropped; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::TempFolder caseFolder;
+        const std::string path = caseFolder.File("BasketBallDataSave.xml");
+        ASSERT_TRUE(WriteFileAtomically(path, statetest::SaveFileText({}, c.extra)));
+        AppRun run(caseFolder.Path(), statetest::kNoon);
+        run.Record().SaveData();
+        const std::string first = statetest::ReadText(path);
+        run.Record().SaveData();
+        run.Record().SaveData();
+        EXPECT_EQ(statetest::ReadText(path), first) << "saves do not change what they keep";
+        EXPECT_LE(DeepestNesting(first), SaveFile::kMaxUnknownDepth);
+        EXPECT_LE(first.size(), statetest::SaveFileText().size() + SaveFile::kMaxUnknownBytes + 16 * 1024);
+        EXPECT_EQ(statetest::SavedValues(path).at("Coin"), "5000000000");
+        EXPECT_EQ(std::string(c.logged).empty(),
+                  !run.engine->log().Contains("warning: save: " + path + ": "));
+        if (*c.logged)
+            EXPECT_TRUE(run.engine->log().Contains(c.logged));
+        else
+            EXPECT_NE(first.find("leaf"), std::string::npos) << "a shallow unknown element is kept whole";
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+    }
+}
+
+// A comment, a processing instruction or a CDATA section splits an element's text into pieces. The
+// value is the whole text, and a save writes it back as one piece, so it reads the same again.
+TEST_F(SaveFileTest, TextSplitByACommentInstructionOrCdataIsReadWholeAndSavedAsOneValue) {
+    const std::pair<const char*, const char*> splits[] = {{"comment", "5<!-- note -->0"},
+                                                          {"instruction", "5<?note x?>0"},
+                                                          {"CDATA", "5<![CDATA[0]]>0"},
+                                                          {"several", "<!--a-->1<!--b-->2<![CDATA[3]]>"}};
     for (const auto& [name, coin] : splits) {
         SCOPED_TRACE(name);
         PutSaveFile(statetest::SaveFileText({{"Coin", coin}}));
+        const int64_t whole = std::string(name) == "several" ? 123 : std::string(name) == "CDATA" ? 500 : 50;
         int64_t loaded = 0;
         {
             AppRun run(folder.Path(), statetest::kNoon);
             loaded = run.Record().iCoin;
+            EXPECT_EQ(loaded, whole);
             run.Record().SaveData();
         }
         AppRun again(folder.Path(), statetest::kNoon);
@@ -273,18 +358,56 @@ TEST_F(SaveFileTest, TextSplitByACommentOrInstructionIsSavedAsOneValue) {
     }
 }
 
-TEST_F(SaveFileTest, AwkwardIdentifierTextsSurviveSaveAndLoad) {
-    const std::string texts[] = {"\r\nid\r", "   ", "a<b>&c]]>\"'", "\x01\x1f", "\xff\xfe not UTF-8", ""};
-    for (const std::string& text : texts) {
+// Identifier texts from the host come back as they were, except for what XML 1.0 cannot hold: control
+// characters are dropped and bytes that are not UTF-8 (lone surrogates among them) become U+FFFD, with
+// a log line, so the file stays readable by any XML reader.
+TEST_F(SaveFileTest, IdentifierTextsComeBackAsXmlCanHoldThem) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"\r\nid\r", "\r\nid\r"},
+        {"   ", "   "},
+        {"a<b>&c]]>\"'", "a<b>&c]]>\"'"},
+        {"", ""},
+        {"caf\xc3\xa9 \xf0\x9f\x8f\x80", "caf\xc3\xa9 \xf0\x9f\x8f\x80"},
+        {"\x01"
+         "a\x1f\x7f",
+         "a\x7f"},
+        {"\xff\xfe not UTF-8", "\xef\xbf\xbd\xef\xbf\xbd not UTF-8"},
+        {"lone \xed\xa0\x80 surrogate", "lone \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd surrogate"},
+        {"not a character \xef\xbf\xbe", "not a character "},
+    };
+    for (const auto& [text, kept] : texts) {
+        SCOPED_TRACE(text);
         {
             AppRun run(folder.Path(), statetest::kNoon);
             run.Record().uuid = text;
             run.Record().SaveData();
+            EXPECT_EQ(run.engine->log().Contains("warning: save: the device identifier held characters"),
+                      text != kept);
         }
+        const std::string bytes = statetest::ReadText(SavePath());
+        EXPECT_TRUE(dk::IsXmlSafeText(bytes)) << bytes;
+        EXPECT_EQ(bytes.find("&#"), std::string::npos) << "no character references to forbidden characters";
         AppRun again(folder.Path(), statetest::kNoon);
-        EXPECT_EQ(again.Record().uuid, text);
+        EXPECT_EQ(again.Record().uuid, kept);
         EXPECT_FALSE(std::filesystem::exists(BadPath()));
     }
+}
+
+// A damaged file can bring forbidden characters in through character references and raw bytes, in the
+// game's values and in elements the game does not know; the next save writes none of them.
+TEST_F(SaveFileTest, ForbiddenCharactersFromTheFileAreNotWrittenBack) {
+    PutSaveFile(statetest::SaveFileText({{"uuid", "id&#1;&#x1F;\xff-1-2-3-4"}},
+                                        "<Other a=\"&#2;\">x&#3;\xc0\xaf<![CDATA[\x01]]></Other>"));
+    AppRun run(folder.Path(), statetest::kNoon);
+    EXPECT_EQ(run.Record().uuid, "id\xef\xbf\xbd-1-2-3-4");
+    EXPECT_TRUE(run.engine->log().Contains("warning: save: the device identifier held characters"));
+    run.Record().SaveData();
+    const std::string bytes = statetest::ReadText(SavePath());
+    EXPECT_TRUE(dk::IsXmlSafeText(bytes)) << bytes;
+    EXPECT_EQ(bytes.find("&#"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("<Other a=\"\">x\xef\xbf\xbd\xef\xbf\xbd<![CDATA[]]></Other>"), std::string::npos)
+        << bytes;
+    EXPECT_TRUE(run.engine->log().Contains("texts with characters XML does not allow cleaned"));
 }
 
 TEST_F(SaveFileTest, AFileInAnotherEncodingIsRewrittenAsUtf8) {
@@ -319,16 +442,21 @@ TEST_F(SaveFileTest, SavingIntoAFileThatLacksAnElementAddsIt) {
     EXPECT_EQ(saved.at("Diamond"), "777");
 }
 
-TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileAndSaysWhy) {
+// The save file turned into a folder during the run: the rename over it fails, the folder and what it
+// holds stay, no temporary is left, and the failure is told.
+TEST_F(SaveFileTest, AFailedRenameLeavesWhatIsThereAndSaysWhy) {
     AppRun run(folder.Path(), statetest::kNoon);
     hDataManager& r = run.Record();
-    const std::string before = statetest::ReadText(SavePath());
-    // A folder where the temporary file should go makes the write fail at its first step.
-    std::filesystem::create_directory(SavePath() + ".tmp");
+    std::filesystem::remove(SavePath());
+    std::filesystem::create_directories(SavePath() + "/inside");
     r.iCoin = 99;
     r.SaveData();
-    EXPECT_EQ(statetest::ReadText(SavePath()), before);
-    EXPECT_TRUE(run.engine->log().Contains("SaveData: create"));
+    EXPECT_TRUE(run.engine->log().Contains("error: save: could not write the save file (" + SavePath() +
+                                           "): rename"));
+    EXPECT_TRUE(std::filesystem::is_directory(SavePath() + "/inside"));
+    EXPECT_EQ(r.saveHealth().failedSaves, 1);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(DurableFile, ReplacesWholeFilesAndReportsFailures) {
