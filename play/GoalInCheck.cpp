@@ -33,6 +33,12 @@ void GoalInCheck::ExpectedCollider(dk::Collider* collider) { expectedCollider = 
 // counters; the scoreboard picture and the stage's best score (stages 1 to 6 only); the report to the
 // host.
 void GoalInCheck::AddScore(int addScore) {
+    // A versus result on screen is final: a ball still in flight when a rematch request lets time run
+    // again must not change the payout the panel shows.
+    if (engine().operations().FindActive(engine(), "ResultPanel_m")) {
+        engine().log().Write("AddScore: a goal after the versus result; ignored");
+        return;
+    }
     hDataManager& data = *hDataManager::getInstance();
     Score += addScore;
     data.iGoalCount += 1;

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
 #include "play/StartBlockPad.h"
 
 #include <cmath>
@@ -35,6 +36,9 @@ dk::GameObject* AddStartBlockPad(dk::Engine& engine) {
     mesh->shape = dk::MeshRenderer::Shape::Box;
     mesh->size = kBoardSize;
     mesh->texture = kPadTexture;
+    // Solid, so that balls thrown during the opening bounce off it instead of scoring before the clock
+    // runs. It swings with the board and goes when the pad's object is switched off.
+    board->AddComponent<dk::BoxCollider>()->size = kBoardSize;
     return pad;
 }
 
