@@ -1,10 +1,11 @@
 #include "play/GoalInCheck.h"
 
-#include "play/ScoreBoard.h"
-#include "play/StageBest.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "play/ScoreBoard.h"
+#include "play/StageBest.h"
+#include "play/StartBlockPad.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 
@@ -24,6 +25,12 @@ void GoalInCheck::TriggerEntered(dk::Collider& other) {
     if (&other != expectedCollider || other.gameObject().tag != "Ball")
         return;
     expectedCollider = nullptr;
+    // The level's clock has not started while the opening pad stands: a ball that slipped past the
+    // swinging pad scores nothing.
+    if (engine().FindObjectOfType<StartBlockPad>()) {
+        engine().log().Write("GoalInCheck: a ball through the hoop during the stage opening scores nothing");
+        return;
+    }
     engine().operations().CallOnObject(other.gameObject(), "IsCleanShoot", "");
 }
 

@@ -11,8 +11,11 @@
 #include <glm/glm.hpp>
 
 namespace {
-constexpr glm::vec3 kHingePosition{0.0f, -3.05f, -2.0f}; // world units: floor level, 2 units before the hoop
-constexpr glm::vec3 kBoardSize{4.0f, 5.4f, 0.2f};        // covers the ring and the backboard from the camera
+// World units. The hinge lies on the floor just before the ring. The board covers the ring and the
+// backboard from the camera and reaches above every flight that could drop through the ring; laid flat
+// towards the player it still ends short of the rack (z -10.2).
+constexpr glm::vec3 kHingePosition{0.0f, -3.1f, -1.5f};
+constexpr glm::vec3 kBoardSize{4.0f, 7.5f, 0.2f};
 constexpr const char* kPadTexture = "170923/pad";
 constexpr const char* kPadSound = "Audio/pad";
 } // namespace
