@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
 #include "play/InputType.h"
+#include "platform/engine/Behaviour.h"
 
 #include <array>
 #include <glm/glm.hpp>
@@ -91,7 +91,6 @@ public:
     bool IsThrowing() const { return _isThrowing; }
     bool IsHeld() const { return _ballDrag; }
     bool IsBackSpin() const { return _isBackSpin; }
-    glm::vec3 RackPlace() const { return _rackPosition; }
     int BounceCount() const { return bounceCount; }
 
     // Throw direction: the forward axis turned 63 degrees up about the x axis.

@@ -1,11 +1,11 @@
 #include "play/GoalInCheck.h"
 
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/physics/Collider.h"
 #include "play/ScoreBoard.h"
 #include "play/StageBest.h"
 #include "play/StartBlockPad.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
 

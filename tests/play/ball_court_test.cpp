@@ -21,7 +21,8 @@ struct ScreenSize {
     int width;
     int height;
 };
-constexpr ScreenSize kScreens[] = {{450, 800}, {720, 1280}, {1080, 2340}};
+// Phones small, standard and tall, a tablet, and a landscape window.
+constexpr ScreenSize kScreens[] = {{450, 800}, {720, 1280}, {1080, 2340}, {1536, 2048}, {1280, 720}};
 
 // A level on a screen of that size; with `continued`, the first level has failed and the player has
 // paid the continue, so the play goes on in its 11 seconds.
