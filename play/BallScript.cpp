@@ -64,6 +64,7 @@ void BallScript::FirstFrame() {
     _ballCollider = gameObject().GetComponent<dk::SphereCollider>();
     _rigidbody = gameObject().GetComponent<dk::Rigidbody>();
     _transform = &transform();
+    _rackPosition = _transform->Position();
     _isThrowing = false;
     _isCleanShot = false;
     bounceCount = 99;
@@ -75,6 +76,24 @@ void BallScript::FirstFrame() {
 void BallScript::EveryFrame() {
     if (_isBackSpin)
         transform().Rotate({-kBackSpin * engine().time().deltaTime, 0.0f, 0.0f}, dk::Space::World);
+    ReturnIfOutOfCourt();
+}
+
+void BallScript::ReturnIfOutOfCourt() {
+    if (_ballDrag || !_rigidbody)
+        return;
+    const glm::vec3 at = _transform->Position();
+    const bool inside = glm::all(glm::greaterThanEqual(at, courtBounds.inMin)) &&
+                        glm::all(glm::lessThanEqual(at, courtBounds.inMax));
+    if (inside)
+        return;
+    engine().log().Write(gameObject().Name() + " left the court; back in the rack");
+    _transform->SetPosition(_rackPosition);
+    _rigidbody->velocity = glm::vec3(0.0f);
+    _rigidbody->angularVelocity = glm::vec3(0.0f);
+    _isThrowing = false;
+    _isBackSpin = false;
+    _isCleanShot = false;
 }
 
 void BallScript::Destroyed() {
@@ -162,7 +181,9 @@ void BallScript::PlaceUnderFinger(const glm::vec3& pos) {
     const glm::vec3 under = camera->ScreenToWorldPoint({pos.x, y, kDragDepth});
     // The versus scene is the one without a moving single-player rim.
     const bool versus = engine().FindObjectOfType<RimScript>() == nullptr;
-    _ballposition = {under.x, under.y, versus ? kDragZVersus : kDragZ};
+    // Held above the floor and between the walls, wherever the finger is.
+    _ballposition = {std::clamp(under.x, -courtBounds.heldMaxAbsX, courtBounds.heldMaxAbsX),
+                     std::max(under.y, courtBounds.heldMinY), versus ? kDragZVersus : kDragZ};
     _transform->SetPosition(_ballposition);
 }
 

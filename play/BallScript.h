@@ -5,6 +5,7 @@
 
 #include <array>
 #include <glm/glm.hpp>
+#include <limits>
 #include <memory>
 
 namespace dk {
@@ -63,6 +64,21 @@ public:
     // and screen size (on a 1280-high screen at 60 frames per second: pixels per frame).
     std::array<glm::vec3, 10> _saveDeltaPos;
 
+    // Where a ball may be, in world units; scene data (the court builder sets it). The defaults limit
+    // nothing.
+    struct CourtBounds {
+        // The lowest height of a held ball's centre: the floor's top under the drag plane plus the
+        // ball's radius. A finger low on the screen would otherwise put the ball into the floor.
+        float heldMinY = std::numeric_limits<float>::lowest();
+        // How far from the middle (world x 0) a held ball's centre may go: inside the side walls.
+        float heldMaxAbsX = std::numeric_limits<float>::max();
+        // A ball whose centre leaves this box (fallen below the floor, far outside the walls) has
+        // left the court; it is put back at its rack place, at rest.
+        glm::vec3 inMin{std::numeric_limits<float>::lowest()};
+        glm::vec3 inMax{std::numeric_limits<float>::max()};
+    };
+    CourtBounds courtBounds;
+
 private:
     // For each slot of _saveDeltaPos: when it was recorded and how long its movement took.
     struct MovementSample {
@@ -107,4 +123,8 @@ private:
     void PlayOnBall(const std::shared_ptr<const dk::AudioClip>& clip, float volume);
     void PlayRimSound();
     float ScreenHeight() const;
+    // A free ball that has left the court goes back to its rack place, at rest.
+    void ReturnIfOutOfCourt();
+
+    glm::vec3 _rackPosition{0.0f}; // world position of the ball at its first frame: its place in the rack
 };

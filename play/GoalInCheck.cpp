@@ -1,5 +1,6 @@
 #include "play/GoalInCheck.h"
 
+#include "play/StartBlockPad.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -25,6 +26,12 @@ void GoalInCheck::TriggerEntered(dk::Collider& other) {
     if (&other != expectedCollider || other.gameObject().tag != "Ball")
         return;
     expectedCollider = nullptr;
+    // The level's clock has not started while the opening pad stands: a ball that slipped past the
+    // swinging pad scores nothing.
+    if (engine().FindObjectOfType<StartBlockPad>()) {
+        engine().log().Write("GoalInCheck: a ball through the hoop during the stage opening scores nothing");
+        return;
+    }
     engine().operations().CallOnObject(other.gameObject(), "IsCleanShoot", "");
 }
 
@@ -34,6 +41,12 @@ void GoalInCheck::ExpectedCollider(dk::Collider* collider) { expectedCollider = 
 // counters; the scoreboard picture and the stage's best score (stages 1 to 6 only); the report to the
 // host.
 void GoalInCheck::AddScore(int addScore) {
+    // A versus result on screen is final: a ball still in flight when a rematch request lets time run
+    // again must not change the payout the panel shows.
+    if (engine().operations().FindActive(engine(), "ResultPanel_m")) {
+        engine().log().Write("AddScore: a goal after the versus result; ignored");
+        return;
+    }
     hDataManager& data = *hDataManager::getInstance();
     AddSaturating(Score, addScore);
     AddSaturating(data.iGoalCount, 1);

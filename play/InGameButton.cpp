@@ -131,6 +131,8 @@ void InGameButton::TimeOut() {
 
 void InGameButton::BackKey() {
     ClickSound();
+    if (m_sceneChangeUnderway)
+        return;
     if (IsShown(resultPanel)) {
         if (IsShown(_DiaLackPanel)) {
             if (IsShown(_DiaBuyPopup))
@@ -163,6 +165,8 @@ void InGameButton::BackKey() {
 void InGameButton::ClickPause() {
     hDataManager& data = *hDataManager::getInstance();
     PelvarManager* ads = PelvarManager::Instance();
+    if (m_sceneChangeUnderway)
+        return; // leaving: a pause would stop the scene change's wait
     ClickSound();
     if (!IsShown(pausePanel)) {
         data.bIsPopup = true;
@@ -223,7 +227,8 @@ void InGameButton::ExitNo(int PopupKind) {
 
 void InGameButton::onResumeCheck(const std::string& /*a*/) {
     // The app came back to the front: pause a level that is being played.
-    if (!IsShown(resultPanel) && !IsShown(pausePanel) && engine().time().timeScale != 0.0f)
+    if (!m_sceneChangeUnderway && !IsShown(resultPanel) && !IsShown(pausePanel) &&
+        engine().time().timeScale != 0.0f)
         ClickPause();
 }
 

@@ -119,6 +119,15 @@ private:
     dk::Sequence ReplaceSceneIngame();
     dk::Sequence ReplaceSceneMainMenu();
     void StartSceneChange(int buildIndex);
+    // Marks the scene as on its way out (the run has been changed for the next scene). False, with a
+    // log line naming the operation, when another operation already started a scene change: the first
+    // one wins, so a later request never loads a run that the earlier one half changed.
+    bool BeginSceneChange(const char* operation);
+
+    // Set from the first of ExitYes, PausePopupReTry, InGameResetReTry and NextChallenge until the
+    // scene goes. Meanwhile the Back key, the pause button and the host's resume check open no pause,
+    // which would stop the time the scene change waits in.
+    bool m_sceneChangeUnderway = false;
 
     // Set while this controller lives; an interstitial's continuation checks it before it runs.
     std::shared_ptr<bool> m_alive;

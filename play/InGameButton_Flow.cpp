@@ -42,6 +42,15 @@ void InGameButton::AfterInterstitial(bool showInterstitial, std::function<void()
     });
 }
 
+bool InGameButton::BeginSceneChange(const char* operation) {
+    if (m_sceneChangeUnderway) {
+        engine().log().Write(std::string(operation) + ": a scene change is already under way; ignored");
+        return false;
+    }
+    m_sceneChangeUnderway = true;
+    return true;
+}
+
 void InGameButton::StartSceneChange(int buildIndex) {
     if (buildIndex == challenge::kMainMenuScene)
         StartSequence("ReplaceSceneMainMenu", ReplaceSceneMainMenu());
@@ -62,6 +71,8 @@ dk::Sequence InGameButton::ReplaceSceneMainMenu() {
 }
 
 void InGameButton::ExitYes(bool isGetCoin) {
+    if (!BeginSceneChange("ExitYes"))
+        return;
     hDataManager& data = *hDataManager::getInstance();
     ClickSound();
     if (isGetCoin)
@@ -91,6 +102,8 @@ void InGameButton::ExitYes(bool isGetCoin) {
 }
 
 void InGameButton::PausePopupReTry() {
+    if (!BeginSceneChange("PausePopupReTry"))
+        return;
     hDataManager& data = *hDataManager::getInstance();
     ClickSound();
     StartRunAtLevelOne(data);
@@ -113,6 +126,8 @@ void InGameButton::PausePopupReTry() {
 }
 
 void InGameButton::InGameResetReTry() {
+    if (!BeginSceneChange("InGameResetReTry"))
+        return;
     hDataManager& data = *hDataManager::getInstance();
     ClickSound();
     data.iSaveScore = 0;
@@ -132,6 +147,8 @@ void InGameButton::InGameResetReTry() {
 }
 
 void InGameButton::NextChallenge() {
+    if (!BeginSceneChange("NextChallenge"))
+        return;
     hDataManager& data = *hDataManager::getInstance();
     ClickSound();
     data.bIsPopup = false;

@@ -4,14 +4,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
 #include "play/StartBlockPad.h"
 
 #include <cmath>
 #include <glm/glm.hpp>
 
 namespace {
-constexpr glm::vec3 kHingePosition{0.0f, -3.05f, -2.0f}; // world units: floor level, 2 units before the hoop
-constexpr glm::vec3 kBoardSize{4.0f, 5.4f, 0.2f};        // covers the ring and the backboard from the camera
+// World units. The hinge lies on the floor just before the ring. The board covers the ring and the
+// backboard from the camera and reaches above every flight that could drop through the ring; laid flat
+// towards the player it still ends short of the rack (z -10.2).
+constexpr glm::vec3 kHingePosition{0.0f, -3.1f, -1.5f};
+constexpr glm::vec3 kBoardSize{4.0f, 7.5f, 0.2f};
 constexpr const char* kPadTexture = "170923/pad";
 constexpr const char* kPadSound = "Audio/pad";
 } // namespace
@@ -35,6 +39,9 @@ dk::GameObject* AddStartBlockPad(dk::Engine& engine) {
     mesh->shape = dk::MeshRenderer::Shape::Box;
     mesh->size = kBoardSize;
     mesh->texture = kPadTexture;
+    // Solid, so that balls thrown during the opening bounce off it instead of scoring before the clock
+    // runs. It swings with the board and goes when the pad's object is switched off.
+    board->AddComponent<dk::BoxCollider>()->size = kBoardSize;
     return pad;
 }
 

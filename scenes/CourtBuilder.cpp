@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 #include <memory>
 
 namespace court {
@@ -134,7 +135,22 @@ dk::GameObject* BuildCourt(dk::Engine& engine, int stageKind) {
     return court;
 }
 
-std::array<dk::GameObject*, kBallCount> BuildRack(dk::Engine& engine) {
+namespace {
+BallScript::CourtBounds CourtBoundsFor(float dragZ, float shiftZ) {
+    constexpr float kOutsideWalls = 7.0f; // world x: beyond the side walls' outer faces
+    constexpr float kBelowFloor = -6.0f;  // world y: well below the floor slab at its lowest
+    constexpr float kMargin = 2.0f;       // world z beyond the floor's ends
+    BallScript::CourtBounds bounds;
+    bounds.heldMinY = FloorTopAt(dragZ - shiftZ) + kBallRadius;
+    bounds.heldMaxAbsX = kCourtHalfWidth - kBallRadius;
+    bounds.inMin = {-kOutsideWalls, kBelowFloor, kCourtNearZ - kMargin + shiftZ};
+    bounds.inMax = {kOutsideWalls, std::numeric_limits<float>::max(), kCourtFarZ + kMargin + shiftZ};
+    return bounds;
+}
+} // namespace
+
+std::array<dk::GameObject*, kBallCount> BuildRack(dk::Engine& engine, float dragZ, float shiftZ) {
+    const BallScript::CourtBounds bounds = CourtBoundsFor(dragZ, shiftZ);
     std::array<dk::GameObject*, kBallCount> balls{};
     for (int number = 1; number <= kBallCount; ++number) {
         dk::GameObject* ball = engine.CreateObject("Ball_" + std::to_string(number));
@@ -150,7 +166,7 @@ std::array<dk::GameObject*, kBallCount> BuildRack(dk::Engine& engine) {
         sphere->material = {kBallBounce, 0.5f};
         AddMesh(ball, dk::MeshRenderer::Shape::Sphere, glm::vec3(2.0f * kBallRadius), {0.93f, 0.45f, 0.12f, 1.0f});
         ball->AddComponent<dk::AudioSource>();
-        ball->AddComponent<BallScript>();
+        ball->AddComponent<BallScript>()->courtBounds = bounds;
         balls[static_cast<size_t>(number - 1)] = ball;
     }
     return balls;

@@ -65,8 +65,11 @@ glm::vec3 RackPosition(int number);
 dk::GameObject* BuildCamera(dk::Engine& engine, int stageKind);
 // Floor (tagged "Land"), the rack's stop, side walls and back wall.
 dk::GameObject* BuildCourt(dk::Engine& engine, int stageKind);
-// The seven balls "Ball_1" .. "Ball_7", tagged "Ball" on layer 10, each with a BallScript.
-std::array<dk::GameObject*, kBallCount> BuildRack(dk::Engine& engine);
+// The seven balls "Ball_1" .. "Ball_7", tagged "Ball" on layer 10, each with a BallScript that knows
+// the court's bounds: held at world z dragZ, on a court that the scene moves by shiftZ along z (the
+// caller moves the balls with it).
+std::array<dk::GameObject*, kBallCount> BuildRack(dk::Engine& engine, float dragZ = -10.0f,
+                                                  float shiftZ = 0.0f);
 
 struct Hoop {
     dk::GameObject* center = nullptr;    // the fixed centre marker at the world origin

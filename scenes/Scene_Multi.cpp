@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "play/BallScript.h"
 #include "play/BallsManager.h"
 #include "play/GoalCheckTop.h"
 #include "play/GoalInCheck.h"
@@ -317,7 +318,7 @@ void BuildSceneMulti(dk::Engine& engine) {
     // the reach of a finger's pick-up ray.
     ShiftZ(court::BuildCourt(engine, stageKind), kCourtShiftZ);
     BuildPlayerHoop(engine);
-    for (dk::GameObject* ball : court::BuildRack(engine))
+    for (dk::GameObject* ball : court::BuildRack(engine, BallScript::kDragZVersus, kCourtShiftZ))
         ShiftZ(ball, kCourtShiftZ);
     dk::GameObject* oppStage = BuildOppStage(engine, stageKind);
     BuildPad(engine, oppStage);

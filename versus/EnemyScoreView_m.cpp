@@ -43,6 +43,15 @@ void EnemyScoreView_m::NativeAddScore(const std::string& scoreNum) {
     int32_t points = 0;
     if (!ParseInt32(scoreNum, points))
         return;
+    if (points < 0 || points > kMaxGoalPoints) {
+        engine().log().Write("NativeAddScore: '" + scoreNum + "' is no goal's points (0 to 3); ignored");
+        return;
+    }
+    // The result on screen is what the player leaves with: the payout must match it.
+    if (engine().operations().FindActive(engine(), "ResultPanel_m")) {
+        engine().log().Write("NativeAddScore: '" + scoreNum + "' arrived after the result; ignored");
+        return;
+    }
     int32_t& score = hDataManager::getInstance()->iEnemyScore;
     // A host that reports ever more points saturates the score instead of wrapping it round.
     const int64_t sum = static_cast<int64_t>(score) + points;

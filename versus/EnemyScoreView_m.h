@@ -3,6 +3,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Sequence.h"
 
+#include <cstdint>
 #include <string>
 
 namespace dk {
@@ -15,6 +16,8 @@ class GoalInCheck;
 // seconds left. A remote opponent's goals arrive from the host through NativeAddScore.
 class EnemyScoreView_m : public dk::Behaviour {
 public:
+    static constexpr int32_t kMaxGoalPoints = 3; // a goal scores 2 or 3; a relay may also send 0
+
     dk::Text* text = nullptr;
     GoalInCheck* _score = nullptr;
     float AICheckTimer = 0.8f; // seconds between two computer shots
@@ -26,7 +29,8 @@ public:
     void EveryFrame() override;
 
     // Host callback: the remote opponent scored that many points. A text that is no number changes
-    // nothing.
+    // nothing; points outside 0..kMaxGoalPoints, and goals arriving once the result panel shows, are
+    // ignored with a log line.
     void NativeAddScore(const std::string& scoreNum);
     // Starts the computer opponent (also when a remote opponent leaves mid-match).
     void StartAI();

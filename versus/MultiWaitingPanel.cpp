@@ -9,6 +9,8 @@ constexpr const char* kFallbackSequence = "AIStartGame";
 
 void MultiWaitingPanel::Enabled() {
     hNetworkMessage::getInstance()->BeginMultiSearch(); // a new search may take its stake again
+    // A new search can be called off, even if an opponent report for a cancelled one hid the button.
+    activeChange(true);
 }
 
 void MultiWaitingPanel::activeChange(bool bActive) {

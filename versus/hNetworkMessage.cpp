@@ -118,7 +118,7 @@ void hNetworkMessage::JniMessage(int msgKind, int num1) {
 
 void hNetworkMessage::JniMessage(int msgKind, int num1, int num2) {
     if (msgKind == MSG_MULTICANCEL)
-        m_multiSearch = MultiSearch::None; // the host is told: a start for this search is stale
+        CancelMultiSearch();
     HostSide().CallActivity(dk::host_method::kGetCSMessage, MessageText(msgKind, num1, num2));
 }
 
@@ -149,6 +149,24 @@ void hNetworkMessage::RewardCheck() {}
 
 void hNetworkMessage::BeginMultiSearch() {
     m_multiSearch = MultiSearch::Open;
+}
+
+void hNetworkMessage::CancelMultiSearch() {
+    // The host is told: a start for this search is stale, and so is an opponent it found for it,
+    // whether already reported (not yet revealed) or still on its way.
+    m_multiSearch = MultiSearch::Cancelled;
+    hDataManager& state = Data();
+    state.bIsOppNationRecv = false;
+    state.bOppIconLoad = false;
+    state.sOppName.clear();
+    state.sOppNation.clear();
+}
+
+bool hNetworkMessage::OpponentReportIsStale(const char* callback) {
+    if (m_multiSearch != MultiSearch::Cancelled)
+        return false;
+    engine().log().Write(std::string(callback) + ": ignored, the search it answers was cancelled");
+    return true;
 }
 
 void hNetworkMessage::JniMessageArgs(const std::string& args) {
@@ -250,6 +268,8 @@ void hNetworkMessage::PlayerName(const std::string& data) {
 }
 
 void hNetworkMessage::OppName(const std::string& data) {
+    if (OpponentReportIsStale("OppName"))
+        return;
     hDataManager& state = Data();
     state.sOppName = data;
     if (ReadTextFileBytes(DataFolderFile(kOppIconFile), state.btOppIcon))
@@ -257,6 +277,8 @@ void hNetworkMessage::OppName(const std::string& data) {
 }
 
 void hNetworkMessage::OppNation(const std::string& data) {
+    if (OpponentReportIsStale("OppNation"))
+        return;
     // Characters, not bytes: the flag and the skipped character may be any character.
     const std::u16string text = dk::Utf8ToUtf16(data);
     if (text.size() < 2) {
@@ -274,6 +296,8 @@ void hNetworkMessage::OppNation(const std::string& data) {
 }
 
 void hNetworkMessage::OppIcon(const std::string& data) {
+    if (OpponentReportIsStale("OppIcon"))
+        return;
     const std::string utf8 = dk::SanitizeUtf8(data);
     Data().btOppIcon.assign(utf8.begin(), utf8.end());
 }
@@ -310,6 +334,8 @@ void hNetworkMessage::NativeMultiMsg(const std::string& data) {
 }
 
 void hNetworkMessage::NativeOppUpgrade(const std::string& data) {
+    if (OpponentReportIsStale("NativeOppUpgrade"))
+        return;
     const std::vector<std::string> fields = SplitAtBars(data);
     if (fields.size() < 4)
         return;
@@ -367,6 +393,13 @@ void hNetworkMessage::NativeMatchingFail(const std::string& data) {
 
 void hNetworkMessage::RecvMultiRematch(const std::string& str) {
     (void)str;
+    // A rematch belongs to the result panel of the match just played. An answer arriving after the
+    // player has left it (the menu, a new search) or during the next match (a repeated message) must
+    // neither start a match nor stand as the opponent's next request.
+    if (!engine().operations().FindActive(engine(), bridge_target::kSetRetryFindBt.type)) {
+        engine().log().Write("RecvMultiRematch: ignored, no versus result on screen");
+        return;
+    }
     hDataManager& state = Data();
     if (state.bSendReMatch) {
         // Both sides have asked: the rematch starts at once, and only once. A repeated answer while

@@ -92,10 +92,16 @@ private:
     dk::Host& HostSide() const;
     std::string DataFolderFile(const char* leaf) const;
 
+    // The player called the search off: forgets its opponent.
+    void CancelMultiSearch();
+    // True (with a log line) for an opponent report that answers a cancelled search.
+    bool OpponentReportIsStale(const char* callback);
+
     // Where the current versus search stands. Its match start takes the stake once: a repeated start
     // message, or one while no search is open (none has begun, or the player cancelled it), is
-    // ignored, so a misbehaving host can never take the coins twice or for no match.
-    enum class MultiSearch { None, Open, Started };
+    // ignored, so a misbehaving host can never take the coins twice or for no match. Between a cancel
+    // and the next search, opponent reports (name, country, picture, upgrades) are ignored too.
+    enum class MultiSearch { None, Open, Started, Cancelled };
     MultiSearch m_multiSearch = MultiSearch::None;
 };
 

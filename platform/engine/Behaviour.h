@@ -29,6 +29,8 @@ class Transform;
 // - PhysicsStep(): before every physics step while active.
 // - ContactBegan(other), TriggerEntered(other): after the physics step that began the contact.
 // - Destroyed(): when the object is destroyed (at the end of the frame, or by a scene load).
+// - An exception out of a hook or a timed sequence stops at that call (Engine::GuardHook): it is
+//   logged with the behaviour and the hook, the behaviour is disabled, and the frame goes on.
 class Behaviour {
 public:
     Behaviour() = default;

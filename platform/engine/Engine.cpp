@@ -1,8 +1,11 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
 #include <stdlib.h> // mkdtemp
+#include <typeinfo>
 
 namespace dk {
 
@@ -15,6 +18,16 @@ struct SequenceSlot : SequencePooled { // its memory comes from the sequence poo
 };
 
 namespace {
+// The behaviour's class name as the compiler spells it in source, for log lines.
+std::string TypeNameOf(const Behaviour& behaviour) {
+    const char* mangled = typeid(behaviour).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
+
 // Live engines of this thread, the current one last.
 thread_local std::vector<Engine*> t_engines;
 
@@ -82,6 +95,11 @@ void Engine::Frame(float realDt) {
     }
     MakeCurrent();
     m_inFrame = true;
+    // Hooks are guarded one by one; this keeps the engine usable should anything else throw.
+    struct FrameEnd {
+        bool& inFrame;
+        ~FrameEnd() { inFrame = false; }
+    } frameEnd{m_inFrame};
     const float unscaled = std::clamp(realDt, 0.0f, Time::kMaxDeltaTime);
     m_time.unscaledDeltaTime = unscaled;
     m_time.deltaTime = unscaled * m_time.timeScale;
@@ -99,13 +117,13 @@ void Engine::Frame(float realDt) {
         Behaviour* b = m_behaviours[i];
         if (b->IsActive() && !b->m_firstFrameDone && b->m_createdFrame < m_time.frameCount) {
             b->m_firstFrameDone = true;
-            b->FirstFrame();
+            GuardHook(*b, "FirstFrame", [b] { b->FirstFrame(); });
         }
     }
     for (size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
         if (b->IsActive() && b->m_firstFrameDone)
-            b->EveryFrame();
+            GuardHook(*b, "EveryFrame", [b] { b->EveryFrame(); });
     }
     ResumeSequences();
 
@@ -130,7 +148,7 @@ void Engine::RunPhysicsSteps() {
         for (size_t i = 0; i < m_behaviours.size(); ++i) {
             Behaviour* b = m_behaviours[i];
             if (b->IsActive())
-                b->PhysicsStep();
+                GuardHook(*b, "PhysicsStep", [b] { b->PhysicsStep(); });
         }
         m_time.inPhysicsStep = false;
         if (m_physics) {
@@ -140,6 +158,30 @@ void Engine::RunPhysicsSteps() {
     }
     if (m_physicsAccumulator < 0.0)
         m_physicsAccumulator = 0.0;
+}
+
+// --- hook failures ----------------------------------------------------------------------------
+
+void Engine::HookFailed(Behaviour& behaviour, const char* hook, const char* hookDetail,
+                        const char* what) noexcept {
+    try {
+        const char* objectName = behaviour.m_object ? behaviour.m_object->Name().c_str() : "?";
+        std::string hookName = hook;
+        if (hookDetail)
+            hookName += std::string(" ") + hookDetail;
+        m_log.Write("exception in " + TypeNameOf(behaviour) + "." + hookName + " on object '" + objectName +
+                    "': " + what + "; the behaviour is disabled");
+    } catch (...) {
+        // Out of memory for the log line: the behaviour is still disabled below.
+    }
+    if (!behaviour.m_enabled)
+        return; // already disabled: by an earlier failure, or it is being switched off
+    behaviour.m_enabled = false;
+    StopSequences(&behaviour, nullptr);
+    if (behaviour.m_active && !behaviour.m_destroyed) {
+        behaviour.m_active = false;
+        GuardHook(behaviour, "Disabled", [&behaviour] { behaviour.Disabled(); });
+    }
 }
 
 // --- objects ----------------------------------------------------------------------------------
@@ -179,7 +221,7 @@ void Engine::RefreshBehaviour(Behaviour* b) {
     if (shouldBeActive) {
         if (!b->m_created) {
             b->m_created = true;
-            b->Created();
+            GuardHook(*b, "Created", [b] { b->Created(); });
             // Created may have deactivated or destroyed the object or the behaviour itself, or moved
             // its object, which has already run this refresh (and Enabled) from inside Created.
             if (b->m_destroyed || !b->m_enabled || !b->m_object->ActiveInHierarchy()) {
@@ -190,11 +232,11 @@ void Engine::RefreshBehaviour(Behaviour* b) {
                 return;
         }
         b->m_active = true;
-        b->Enabled();
+        GuardHook(*b, "Enabled", [b] { b->Enabled(); });
     } else {
         b->m_active = false;
         StopSequences(b, nullptr);
-        b->Disabled();
+        GuardHook(*b, "Disabled", [b] { b->Disabled(); });
     }
 }
 
@@ -266,10 +308,10 @@ void Engine::FlushDestroyed() {
             notified = true;
             if (b->m_active) {
                 b->m_active = false;
-                b->Disabled();
+                GuardHook(*b, "Disabled", [b] { b->Disabled(); });
             }
             if (b->m_created)
-                b->Destroyed();
+                GuardHook(*b, "Destroyed", [b] { b->Destroyed(); });
         }
     }
     m_hasDestroyed = false;
@@ -460,15 +502,10 @@ void Engine::StartSequence(Behaviour* owner, const std::string& name, Sequence s
 void Engine::ResumeSlot(SequenceSlot& slot) {
     auto handle = slot.sequence.handle();
     slot.running = true;
-    try {
-        handle.resume();
-    } catch (...) {
-        slot.running = false;
-        slot.stopped = true;
-        throw;
-    }
+    const bool ranThrough = GuardHook(
+        *slot.owner, "sequence", [&handle] { handle.resume(); }, slot.name.c_str());
     slot.running = false;
-    if (handle.done())
+    if (!ranThrough || handle.done())
         slot.stopped = true;
 }
 

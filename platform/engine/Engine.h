@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -183,6 +184,26 @@ public:
     // Called once per frame after step 7, by front ends that render.
     std::function<void()> afterFrame;
 
+    // --- hook failures ---------------------------------------------------------------------------
+    // Runs one hook of a behaviour. An exception out of it stops at this call: it is logged with the
+    // behaviour's type, its object and the hook's name, the behaviour is disabled (no more hooks, its
+    // sequences stopped) and the caller goes on with the frame. Returns whether the hook ran through.
+    // Every hook call of the engine goes through here; the physics world's contact events do too.
+    // hookDetail, when given, follows the hook's name in the log line (a sequence's name).
+    template <class F>
+    bool GuardHook(Behaviour& behaviour, const char* hook, F&& call,
+                   const char* hookDetail = nullptr) noexcept {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            HookFailed(behaviour, hook, hookDetail, e.what());
+        } catch (...) {
+            HookFailed(behaviour, hook, hookDetail, "an exception of unknown type");
+        }
+        return false;
+    }
+
 private:
     friend class Behaviour;
     friend class GameObject;
@@ -206,6 +227,9 @@ private:
         int m_depth;
         unsigned long long m_start;
     };
+
+    void HookFailed(Behaviour& behaviour, const char* hook, const char* hookDetail,
+                    const char* what) noexcept;
 
     void RegisterBehaviour(Behaviour* behaviour);
     void RefreshBehaviour(Behaviour* behaviour);

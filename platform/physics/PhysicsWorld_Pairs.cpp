@@ -178,9 +178,9 @@ void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool trigger, 
             if (!behaviour->IsActive())
                 continue;
             if (trigger)
-                behaviour->TriggerEntered(other);
+                engine.GuardHook(*behaviour, "TriggerEntered", [&] { behaviour->TriggerEntered(other); });
             else
-                behaviour->ContactBegan(other);
+                engine.GuardHook(*behaviour, "ContactBegan", [&] { behaviour->ContactBegan(other); });
         }
         return true;
     };

@@ -397,17 +397,19 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{
             "RecvMultiRematch",
             "",
-            kMatchController | kRematchButton,
+            kMatchController | kResultPanel | kRematchButton,
             {{"bSendReMatch", "True"}, {"iStageKind", "1"}, {"iCoin", "3000"}, {"(timeScale)", "0"}},
             {{"bRecvReMatch", "True"}, {"iCoin", "2500"}, {"(timeScale)", "1.000000"}, {"(sceneLoads)", "1"}},
             {"MultiManager.GetBettingMoney"}},
         CallbackCase{"RecvMultiRematch",
                      "",
-                     kMatchController | kRematchButton,
+                     kMatchController | kResultPanel | kRematchButton,
                      {{"(timeScale)", "0"}, {"iCoin", "3000"}},
                      {{"bRecvReMatch", "True"}, {"(timeScale)", "1.000000"}},
                      {"ReTryBt_m.SetRecvRematch"}},
-        CallbackCase{"RecvMultiRematch", "", 0, {}, {{"bRecvReMatch", "True"}}}));
+        // Without the versus result on screen (the menu, or a match in play) an answer counts for nothing.
+        CallbackCase{"RecvMultiRematch", "", 0, {{"bSendReMatch", "True"}, {"iCoin", "3000"}}, {}},
+        CallbackCase{"RecvMultiRematch", "", kMatchController | kRematchButton, {{"(timeScale)", "0"}}, {}}));
 
 // The stake of a search is taken once: a repeated start message, or one for a search the player has
 // cancelled, takes nothing and starts nothing; a new search may take it again.

@@ -452,10 +452,12 @@ TEST(Ball, LandingsSoundAtFullThenFallingVolumesThenNotAtAll) {
 
 TEST(Ball, RimTouchClearsTheCleanShotAndBackSpinAndRingsTheRim) {
     for (bool sound : {true, false}) {
-        Court court([sound](hDataManager& data) {
-            playtest::LevelOne(data);
-            data.bIsSound = sound;
-        });
+        Court court(
+            [sound](hDataManager& data) {
+                playtest::LevelOne(data);
+                data.bIsSound = sound;
+            },
+            1, playtest::kCourtOnlyScene); // no opening pad in the way
         BallScript* ball = court.Ball(4);
         auto* contacts = ball->gameObject().AddComponent<playtest::ContactLog>();
         court.Play(Flick{court.ScreenOfBall(4), {360.0f, 300.0f}, 3});

@@ -25,7 +25,7 @@ class FlickTable : public ::testing::TestWithParam<FlickCase> {};
 
 TEST_P(FlickTable, GivesItsOutcome) {
     const FlickCase& c = GetParam();
-    Court court;
+    Court court(playtest::LevelOne, 1, playtest::kCourtOnlyScene); // no opening pad in the way
     BallScript* ball = court.Ball(c.ball);
     auto* contacts = ball->gameObject().AddComponent<playtest::ContactLog>();
     const glm::vec2 hoop = court.ScreenOf({0.0f, 0.0f, 0.0f});

@@ -28,7 +28,7 @@ void Launch(Court& court, int number, const glm::vec3& at, const glm::vec3& velo
 std::string ScoreText(Court& court) { return court.Object("ScoreText")->GetComponent<dk::Text>()->text; }
 
 TEST(Goal, OfTwoBallsInTheUpperTriggerOnlyTheLaterOneScores) {
-    Court court;
+    Court court(playtest::LevelOne, 1, playtest::kCourtOnlyScene); // no opening pad in the way
     // Both fall straight through the hoop; the second enters the upper trigger before the first
     // reaches the lower one.
     court.Ball(5)->_isCleanShot = true; // so that its goal tells itself apart: 3 points, not 2
@@ -59,12 +59,14 @@ TEST(Goal, ABallFromBelowScoresNothing) {
 }
 
 TEST(Goal, ACleanShotWithSoundOffStillCountsAndReportsButPlaysNothing) {
-    Court court([](hDataManager& data) {
-        playtest::LevelOne(data);
-        data.bIsSound = false;
-        data.iToTalCleanShot = 40;
-        data.iMainMenuTapCount = 9;
-    });
+    Court court(
+        [](hDataManager& data) {
+            playtest::LevelOne(data);
+            data.bIsSound = false;
+            data.iToTalCleanShot = 40;
+            data.iMainMenuTapCount = 9;
+        },
+        1, playtest::kCourtOnlyScene); // no opening pad in the way
     court.Play(Flick{court.ScreenOfBall(4), {360.0f, 440.0f}, 3});
     court.Seconds(2.0f);
     EXPECT_EQ(court.Goal()->Score, 3);
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- the net -------------------------------------------------------------------------------------
 
 TEST(Goal, TheNetSwingsOnAGoalAndRepeatsQuickerWhileStillSwinging) {
-    Court court;
+    Court court(playtest::LevelOne, 1, playtest::kCourtOnlyScene); // no opening pad in the way
     auto* net = court.Object("Net")->GetComponent<dk::Animator>();
     ASSERT_NE(net, nullptr);
     EXPECT_EQ(net->GetInteger("MotionKind"), 0);

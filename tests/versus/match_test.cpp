@@ -265,11 +265,17 @@ TEST(VersusMatch, ScoreboardShowsTheOpponentsFlagAndUpgradeIcons) {
 TEST(VersusMatch, OpponentScoreHasThreeDigitsAndIgnoresTextThatIsNoNumber) {
     Game game({1, Match(2, false)});
     game.LoadMulti();
-    const std::pair<const char*, const char*> steps[] = {{"7", "007"},   {"two", "007"},   {"", "007"},
-                                                         {"116", "123"}, {"1111", "1234"}, {"3x", "1234"}};
-    for (const auto& [text, shown] : steps) {
-        game.Console(std::string("host EnemyScoreView_m NativeAddScore ") + text + "\nframes 1\n");
-        EXPECT_EQ(game.TextOf("EnemyScoreView_m"), shown) << text;
+    // Large scores are set directly: one relayed goal adds at most 3.
+    const std::pair<const char*, const char*> steps[] = {{"set iEnemyScore 4", "004"},
+                                                         {"host EnemyScoreView_m NativeAddScore 3", "007"},
+                                                         {"host EnemyScoreView_m NativeAddScore two", "007"},
+                                                         {"host EnemyScoreView_m NativeAddScore ", "007"},
+                                                         {"set iEnemyScore 123", "123"},
+                                                         {"set iEnemyScore 1234", "1234"},
+                                                         {"host EnemyScoreView_m NativeAddScore 3x", "1234"}};
+    for (const auto& [line, shown] : steps) {
+        game.Console(std::string(line) + "\nframes 1\n");
+        EXPECT_EQ(game.TextOf("EnemyScoreView_m"), shown) << line;
     }
     EXPECT_EQ(game.Data().iEnemyScore, 1234);
 }
