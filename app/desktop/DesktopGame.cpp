@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopGame.h"
 
+#include "app/core/OnlineSetup.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/DesktopHost.h"
@@ -34,7 +35,8 @@ DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
 
     dk::DesktopHostOptions hostOptions;
     hostOptions.language = options.language;
-    m_host = dk::InstallDesktopHost(*m_engine, hostOptions);
+    std::string onlineError;
+    m_host = InstallPlayerHost(*m_engine, options, hostOptions, onlineError); // online versus when a server is set
     m_audio = dk::SdlMixerBackend::Open(m_engine->log());
     if (m_audio)
         m_engine->SetService<dk::AudioBackend>(m_audio);
