@@ -125,7 +125,8 @@ int PlayVersus(const DesktopOptions& options, autoplay::VersusSession& session, 
                 out << "match=" << r.match << " score=" << r.score << " opp_score=" << r.oppScore
                     << " result=" << ResultName(r.result) << " goals=" << r.goals << " stake=" << r.stake
                     << " coins=" << r.coins << " coin_balance=" << r.coinBalance
-                    << " opponent=" << (r.remote ? "remote" : "computer") << " opp_name=" << r.oppName << '\n';
+                    << " opponent=" << (r.remote ? "remote" : "computer") << " opp_name=" << r.oppName
+                    << " start=" << (r.rematch ? "rematch" : "search") << '\n';
                 ++outcomes[static_cast<int>(r.result)];
                 goals += r.goals;
             }

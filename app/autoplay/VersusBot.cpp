@@ -80,7 +80,8 @@ void VersusBot::BeforeFrame(dk::Engine& engine) {
 
 void VersusBot::SceneLoaded(dk::Engine& engine) {
     if (engine.ActiveScene() == Scene_Multi) {
-        if (m_resultRead) // a rematch: the court came back without the menu in between
+        m_rematch = m_resultRead; // the court came back without the menu in between
+        if (m_rematch)
             FinishMatch();
         const hDataManager* data = hDataManager::getInstance();
         m_goalsAtStart = data->iGoalCount;
@@ -164,6 +165,7 @@ void VersusBot::ReadResult(dk::Engine& engine) {
     m_current.stake = Stake();
     m_current.coins = LabelNumber(engine.Find("GetCoinText")) + LabelNumber(engine.Find("getBonusText"));
     m_current.remote = m_opponentRemote;
+    m_current.rematch = m_rematch;
     m_current.oppName = m_oppName;
 }
 

@@ -26,6 +26,7 @@ struct MatchReport {
     long long coins = 0;       // paid by the result panel: its coins and its bonus
     long long coinBalance = 0; // after the payout, back in the menu
     bool remote = false;       // the opponent was a remote player when the match began
+    bool rematch = false;      // began as a rematch of the match before, without a search
     std::string oppName;
 };
 
@@ -91,6 +92,7 @@ private:
     int m_earnerRunsSeen = 0;
     EarningReport m_earnerRun;
     bool m_opponentRemote = false; // of the match on the court
+    bool m_rematch = false;
     std::string m_oppName;
     int m_matchesWanted = 0;       // 0: no end (the bot asks for every rematch it can)
     int m_rematchFrames = 0;       // frames since the bot asked for a rematch

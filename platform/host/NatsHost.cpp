@@ -130,7 +130,7 @@ public:
             if (m_state == State::Searching)
                 CancelSearch();
             else if (m_state == State::Matched) // cancelled while the pairing was on its way
-                LeaveMatch();
+                OpponentGone("the player cancelled after the pairing"); // the computer takes it, if it comes
         } else if (kind == kMsgGoalIn && m_state == State::Matched && (first == 2 || first == 3)) {
             SendPeer(online::PeerKind::Goal, first);
         } else if (kind == kMsgExit && m_state == State::Matched) {

@@ -136,6 +136,8 @@ std::unique_ptr<NatsLink> NatsLink::Connect(const NatsEndpoint& endpoint, StateH
             s = natsOptions_LoadCATrustedCertificates(options, endpoint.caFile.c_str());
     }
     if (s == NATS_OK)
+        s = natsOptions_SetNoRandomize(options, true); // the first address is the preferred one
+    if (s == NATS_OK)
         s = natsOptions_SetMaxReconnect(options, -1);
     if (s == NATS_OK)
         s = natsOptions_SetReconnectWait(options, endpoint.reconnectWaitMs);

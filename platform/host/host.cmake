@@ -30,7 +30,7 @@ endif()
 # desktop plays versus against the computer only, as before.
 # Debian's CMake package file of libnats names a static library the package does not ship, so the
 # library is found through pkg-config.
-pkg_check_modules(NATS QUIET IMPORTED_TARGET libnats)
+pkg_check_modules(NATS QUIET IMPORTED_TARGET GLOBAL libnats)
 if(NATS_FOUND)
   target_link_libraries(dunkavor_platform PUBLIC PkgConfig::NATS)
   target_compile_definitions(dunkavor_platform PUBLIC DUNKAVOR_HAS_NATS=1)
