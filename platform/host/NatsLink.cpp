@@ -4,6 +4,8 @@
 
 #include <nats/nats.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -73,37 +75,63 @@ bool ReadCredentials(const std::string& path, NatsEndpoint& endpoint, std::strin
     return true;
 }
 
-struct NatsLink::Subscription {
-    MessageHandler handler;
-    natsSubscription* sub = nullptr;
-};
-
+// Everything the library's threads reach. `gate` is held while a handler runs; once `closing` is
+// set under it, no handler starts again, so the link can be taken down without a callback running
+// into freed memory. The library says when it has let go of the connection and of each subscription.
 struct NatsLink::Callbacks {
     StateHandler onState;
-    mutable std::mutex mutex;
+    std::mutex gate;
+    bool closing = false;
+    std::condition_variable released;
+    int subscriptionsHeld = 0;
+    bool connectionClosed = false;
+    mutable std::mutex errorMutex;
     std::string lastError;
+};
+
+struct NatsLink::Subscription {
+    MessageHandler handler;
+    Callbacks* callbacks = nullptr;
+    natsSubscription* sub = nullptr;
 };
 
 namespace {
 void OnMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
-    auto* handler = static_cast<NatsLink::MessageHandler*>(closure);
+    auto* subscription = static_cast<NatsLink::Subscription*>(closure);
     const int length = natsMsg_GetDataLength(msg);
     std::string data(natsMsg_GetData(msg) ? natsMsg_GetData(msg) : "", static_cast<size_t>(length < 0 ? 0 : length));
     std::string subject = natsMsg_GetSubject(msg);
     natsMsg_Destroy(msg);
-    (*handler)(subject, data);
+    std::lock_guard<std::mutex> lock(subscription->callbacks->gate);
+    if (!subscription->callbacks->closing)
+        subscription->handler(subject, data);
+}
+
+void OnSubscriptionDone(void* closure) {
+    auto* callbacks = static_cast<NatsLink::Subscription*>(closure)->callbacks;
+    std::lock_guard<std::mutex> lock(callbacks->gate);
+    --callbacks->subscriptionsHeld;
+    callbacks->released.notify_all();
+}
+
+void OnClosed(natsConnection*, void* closure) {
+    auto* callbacks = static_cast<NatsLink::Callbacks*>(closure);
+    std::lock_guard<std::mutex> lock(callbacks->gate);
+    callbacks->connectionClosed = true;
+    callbacks->released.notify_all();
 }
 
 void Tell(void* closure, bool up) {
     auto* callbacks = static_cast<NatsLink::Callbacks*>(closure);
-    if (callbacks->onState)
+    std::lock_guard<std::mutex> lock(callbacks->gate);
+    if (!callbacks->closing && callbacks->onState)
         callbacks->onState(up);
 }
 void OnUp(natsConnection*, void* closure) { Tell(closure, true); }
 void OnDown(natsConnection*, void* closure) { Tell(closure, false); }
 void OnAsyncError(natsConnection*, natsSubscription*, natsStatus err, void* closure) {
     auto* callbacks = static_cast<NatsLink::Callbacks*>(closure);
-    std::lock_guard<std::mutex> lock(callbacks->mutex);
+    std::lock_guard<std::mutex> lock(callbacks->errorMutex);
     callbacks->lastError = natsStatus_GetText(err);
 }
 } // namespace
@@ -157,6 +185,8 @@ std::unique_ptr<NatsLink> NatsLink::Connect(const NatsEndpoint& endpoint, StateH
         s = natsOptions_SetReconnectedCB(options, OnUp, callbacks);
     if (s == NATS_OK)
         s = natsOptions_SetErrorHandler(options, OnAsyncError, callbacks);
+    if (s == NATS_OK)
+        s = natsOptions_SetClosedCB(options, OnClosed, callbacks);
     if (s == NATS_OK && waitForServer)
         s = natsOptions_SetRetryOnFailedConnect(options, true, OnUp, callbacks);
     if (s == NATS_OK) {
@@ -169,19 +199,29 @@ std::unique_ptr<NatsLink> NatsLink::Connect(const NatsEndpoint& endpoint, StateH
         error = StatusText(s);
         return nullptr;
     }
-    if (link->m_connection && natsConnection_Status(link->m_connection) == NATS_CONN_STATUS_CONNECTED &&
-        link->m_callbacks->onState)
-        link->m_callbacks->onState(true);
+    if (link->m_connection && natsConnection_Status(link->m_connection) == NATS_CONN_STATUS_CONNECTED)
+        Tell(callbacks, true);
     return link;
 }
 
 NatsLink::~NatsLink() {
-    if (m_connection) {
-        natsConnection_Close(m_connection);
-        for (auto& subscription : m_subscriptions)
-            natsSubscription_Destroy(subscription->sub);
-        natsConnection_Destroy(m_connection);
+    if (!m_connection)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_callbacks->gate);
+        m_callbacks->closing = true;
     }
+    natsConnection_Close(m_connection);
+    {
+        // The library reports the close and each subscription's end from its own threads.
+        std::unique_lock<std::mutex> lock(m_callbacks->gate);
+        m_callbacks->released.wait_for(lock, std::chrono::seconds(5), [this] {
+            return m_callbacks->connectionClosed && m_callbacks->subscriptionsHeld == 0;
+        });
+    }
+    for (auto& subscription : m_subscriptions)
+        natsSubscription_Destroy(subscription->sub);
+    natsConnection_Destroy(m_connection);
 }
 
 bool NatsLink::Publish(const std::string& subject, const std::string& data) {
@@ -191,13 +231,24 @@ bool NatsLink::Publish(const std::string& subject, const std::string& data) {
 bool NatsLink::Subscribe(const std::string& subject, MessageHandler handler, const std::string& queue) {
     auto subscription = std::make_unique<Subscription>();
     subscription->handler = std::move(handler);
-    const natsStatus s =
+    subscription->callbacks = m_callbacks.get();
+    Subscription* closure = subscription.get();
+    natsStatus s =
         queue.empty()
-            ? natsConnection_Subscribe(&subscription->sub, m_connection, subject.c_str(), OnMessage, &subscription->handler)
+            ? natsConnection_Subscribe(&subscription->sub, m_connection, subject.c_str(), OnMessage, closure)
             : natsConnection_QueueSubscribe(&subscription->sub, m_connection, subject.c_str(), queue.c_str(), OnMessage,
-                                            &subscription->handler);
+                                            closure);
     if (s != NATS_OK)
         return false;
+    {
+        std::lock_guard<std::mutex> lock(m_callbacks->gate);
+        ++m_callbacks->subscriptionsHeld;
+    }
+    s = natsSubscription_SetOnCompleteCB(subscription->sub, OnSubscriptionDone, closure);
+    if (s != NATS_OK) {
+        std::lock_guard<std::mutex> lock(m_callbacks->gate);
+        --m_callbacks->subscriptionsHeld; // not told of its end: the wait at the close will not count it
+    }
     m_subscriptions.push_back(std::move(subscription));
     return true;
 }
@@ -209,7 +260,7 @@ bool NatsLink::Connected() const {
 }
 
 std::string NatsLink::LastError() const {
-    std::lock_guard<std::mutex> lock(m_callbacks->mutex);
+    std::lock_guard<std::mutex> lock(m_callbacks->errorMutex);
     return m_callbacks->lastError;
 }
 

@@ -61,11 +61,13 @@ public:
 
     __natsConnection* Raw() { return m_connection; }
 
-    struct Callbacks; // the state handler and the last error, reached from the library's threads
+    // Reached from the library's threads: the state handler, the last error, the close gate; and
+    // one handler per subscription.
+    struct Callbacks;
+    struct Subscription;
 
 private:
     NatsLink() = default;
-    struct Subscription;
 
     __natsConnection* m_connection = nullptr;
     std::unique_ptr<Callbacks> m_callbacks;
