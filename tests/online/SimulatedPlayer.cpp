@@ -7,6 +7,22 @@ namespace online = dk::online;
 SimulatedPlayer::SimulatedPlayer(dk::NatsEndpoint endpoint, int stage, std::string name)
     : m_endpoint(std::move(endpoint)), m_stage(stage), m_name(std::move(name)) {}
 
+SimulatedPlayer::~SimulatedPlayer() {
+    m_beating = false;
+    if (m_beats.joinable())
+        m_beats.join();
+}
+
+void SimulatedPlayer::StartBeating(int ms) {
+    m_beating = true;
+    m_beats = std::thread([this, ms] {
+        while (m_beating) {
+            SendPeer(online::PeerKind::Beat);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+    });
+}
+
 bool SimulatedPlayer::Connect(std::string& error) {
     m_link = dk::NatsLink::Connect(m_endpoint, nullptr, false, error);
     if (!m_link)

@@ -3,11 +3,13 @@
 #include "platform/host/NatsLink.h"
 #include "platform/host/OnlineProtocol.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace online_test {
@@ -19,6 +21,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     SimulatedPlayer(dk::NatsEndpoint endpoint, int stage, std::string name = "Sim");
+    ~SimulatedPlayer();
 
     bool Connect(std::string& error);
     // A new search (or, with `repeat`, the same one again, as the host does until it is answered).
@@ -28,6 +31,8 @@ public:
     // Publishes raw text on any subject (the rogue's tool); false when the client library refuses it.
     bool PublishRaw(const std::string& subject, const std::string& data);
     bool SubscribeRaw(const std::string& subject);
+    // Heartbeats to the paired opponent every `ms` from a thread of its own, as a game's host sends them.
+    void StartBeating(int ms);
 
     const std::string& player() const { return m_endpoint.user; }
     int stage() const { return m_stage; }
@@ -63,6 +68,9 @@ private:
     Clock::time_point m_lastPeerArrival{};
     int m_received = 0;
     bool m_left = false;
+
+    std::atomic<bool> m_beating{false};
+    std::thread m_beats;
 };
 
 } // namespace online_test
