@@ -60,6 +60,11 @@ public:
     Core(Engine& engine, NatsHostOptions options, VersusSnapshotProvider snapshot)
         : m_engine(engine), m_options(std::move(options)), m_snapshot(std::move(snapshot)) {
         m_player = m_options.endpoint.user.empty() ? MadeUpPlayerName() : m_options.endpoint.user;
+        // Search ids only grow, across runs too: the matchmaker keeps a player's last one and takes
+        // a lower or equal id for a repeat of an old search.
+        m_searchCount = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::system_clock::now().time_since_epoch())
+                                                  .count());
     }
 
     bool Start(std::string& error) {
@@ -113,8 +118,10 @@ public:
         m_tickWake.notify_all();
         if (m_ticker.joinable())
             m_ticker.join();
-        if (m_state == State::Matched)
+        if (m_link && m_state == State::Matched)
             SendPeer(online::PeerKind::Exit);
+        if (m_link && m_state == State::Searching)
+            CancelSearch();
         if (m_link)
             m_link->Flush(200);
         m_link.reset();

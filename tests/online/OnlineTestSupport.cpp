@@ -211,8 +211,8 @@ int OnlineWorld::StartMatchmaker(int replicas) {
     }
     const std::string log = m_folder + "/matchmaker" + std::to_string(index) + ".log";
     m_matchmakers.push_back(std::make_unique<ChildProcess>(argv, log));
-    WaitFor([&] { return ReadWholeFile(log).find("matchmaker ready") != std::string::npos; }, 10000);
-    return index;
+    const bool ready = WaitFor([&] { return ReadWholeFile(log).find("matchmaker ready") != std::string::npos; }, 10000);
+    return ready ? index : -1;
 }
 
 std::unique_ptr<ChildProcess> OnlineWorld::StartGame(int player, int runs, uint32_t seed, float pace,

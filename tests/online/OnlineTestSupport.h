@@ -73,7 +73,7 @@ public:
     dk::NatsEndpoint Endpoint(int player) const;
     const matchmaker::ServerConfig& config() const { return m_config; }
 
-    // Starts a matchmaker on the given nodes' addresses; returns its index. Waits until it serves.
+    // Starts a matchmaker on the nodes' addresses and waits until it serves; its index, or -1.
     int StartMatchmaker(int replicas = 1);
     ChildProcess& matchmaker(int i) { return *m_matchmakers[static_cast<size_t>(i)]; }
 

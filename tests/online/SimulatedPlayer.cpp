@@ -5,7 +5,10 @@ namespace online_test {
 namespace online = dk::online;
 
 SimulatedPlayer::SimulatedPlayer(dk::NatsEndpoint endpoint, int stage, std::string name)
-    : m_endpoint(std::move(endpoint)), m_stage(stage), m_name(std::move(name)) {}
+    : m_endpoint(std::move(endpoint)), m_stage(stage), m_name(std::move(name)),
+      m_searchId(static_cast<uint64_t>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count())) {} // above any id this user searched with before, as the host's
 
 SimulatedPlayer::~SimulatedPlayer() {
     m_beating = false;

@@ -30,7 +30,7 @@ bool InPlay(InProcessGame& game) { return game.bot().InSteadyPlay(game.engine())
 TEST(OnlineLeave, AGameKilledMidMatchLeavesWithinASecondAndTheComputerPlaysOn) {
     OnlineWorld world(2);
     ASSERT_TRUE(world.Ready());
-    world.StartMatchmaker();
+    ASSERT_GE(world.StartMatchmaker(), 0);
     auto alice = world.StartGame(1, 1, 21, kPace, "alice");
     InProcessGame bob(world, 2, 22, kPace, "bob");
     ASSERT_TRUE(bob.Ready());
@@ -69,7 +69,7 @@ struct WaitingOpponent {
 TEST(OnlineLeave, AnOpponentWhoCancelsAfterThePairingIsLeftByTheGame) {
     OnlineWorld world(2);
     ASSERT_TRUE(world.Ready());
-    world.StartMatchmaker();
+    ASSERT_GE(world.StartMatchmaker(), 0);
     WaitingOpponent sim(world);
     ASSERT_TRUE(sim.connected);
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // it waits before the game searches
@@ -89,7 +89,7 @@ TEST(OnlineLeave, AnOpponentWhoCancelsAfterThePairingIsLeftByTheGame) {
 TEST(OnlineLeave, ACancelOfTheGameAfterThePairingTellsTheOpponent) {
     OnlineWorld world(2);
     ASSERT_TRUE(world.Ready());
-    world.StartMatchmaker();
+    ASSERT_GE(world.StartMatchmaker(), 0);
     WaitingOpponent sim(world);
     ASSERT_TRUE(sim.connected);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -105,7 +105,7 @@ TEST(OnlineLeave, ACancelOfTheGameAfterThePairingTellsTheOpponent) {
 TEST(OnlineLeave, ASearchWithNobodyElseFallsBackToTheComputerAfterEightSeconds) {
     OnlineWorld world(2);
     ASSERT_TRUE(world.Ready());
-    world.StartMatchmaker();
+    ASSERT_GE(world.StartMatchmaker(), 0);
     InProcessGame bob(world, 2, 41, kPace, "bob");
     ASSERT_TRUE(bob.FramesUntil([&] { return bob.Shown("MultiWaitingPanel"); }, 20.0));
     const double opened = bob.GameSeconds();

@@ -22,8 +22,8 @@ TEST(OnlineLoad, TwoHundredPlayersOverSixStagesPairWhileOneOfTwoMatchmakersIsKil
     constexpr int kPlayers = 200;
     OnlineWorld world(kPlayers);
     ASSERT_TRUE(world.Ready());
-    world.StartMatchmaker();
-    world.StartMatchmaker();
+    ASSERT_GE(world.StartMatchmaker(), 0);
+    ASSERT_GE(world.StartMatchmaker(), 0);
     std::vector<std::unique_ptr<SimulatedPlayer>> players;
     std::map<int, int> perStage;
     for (int i = 1; i <= kPlayers; ++i) {
@@ -87,7 +87,7 @@ TEST(OnlineCluster, AMatchGoesOnWhenItsNodeOfAThreeNodeClusterIsKilled) {
     OnlineWorld world(2, 3);
     ASSERT_TRUE(world.Ready());
     std::this_thread::sleep_for(std::chrono::seconds(2)); // the routes form and JetStream elects its leader
-    world.StartMatchmaker(3);
+    ASSERT_GE(world.StartMatchmaker(3), 0);
     constexpr float kPace = 2.0f;
     auto alice = world.StartGame(1, 1, 51, kPace, "alice");
     InProcessGame bob(world, 2, 52, kPace, "bob");

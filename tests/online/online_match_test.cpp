@@ -2,6 +2,8 @@
 
 #include "OnlineTestSupport.h"
 
+#include "platform/host/NatsHost.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,7 +21,7 @@ long long Stage1Payout(const std::string& result) {
 TEST(OnlineMatch, TwoGamesPlayAMatchAndARematchWithMirroredScores) {
     OnlineWorld world(2);
     ASSERT_TRUE(world.Ready());
-    world.StartMatchmaker();
+    ASSERT_GE(world.StartMatchmaker(), 0);
     auto alice = world.StartGame(1, 2, 11, kPace, "alice");
     auto bob = world.StartGame(2, 2, 12, kPace, "bob");
     ASSERT_EQ(alice->Wait(120000), 0) << alice->Output();
@@ -50,6 +52,23 @@ TEST(OnlineMatch, TwoGamesPlayAMatchAndARematchWithMirroredScores) {
     for (const auto* lines : {&a, &b})
         EXPECT_EQ(std::atoll((*lines)[1].at("coin_balance").c_str()) - std::atoll((*lines)[0].at("coin_balance").c_str()),
                   Stage1Payout((*lines)[1].at("result")));
+}
+
+TEST(OnlineMatch, AGameStartedAgainWithTheSameUserIsPairedAgain) {
+    OnlineWorld world(2);
+    ASSERT_TRUE(world.Ready());
+    ASSERT_GE(world.StartMatchmaker(), 0);
+    {
+        InProcessGame first(world, 2, 13, kPace, "bob");
+        ASSERT_TRUE(first.FramesUntil([&] { return first.host().StateName() == "searching"; }, 20.0));
+    } // closed while searching: the matchmaker keeps its last search as cancelled
+    SimulatedPlayer waiting(world.Endpoint(1), 1, "Sim");
+    std::string error;
+    ASSERT_TRUE(waiting.Connect(error)) << error;
+    waiting.Search();
+    InProcessGame again(world, 2, 14, kPace, "bob");
+    EXPECT_TRUE(again.FramesUntil([&] { return again.host().StateName() == "matched"; }, 20.0));
+    EXPECT_TRUE(waiting.Match().has_value());
 }
 
 } // namespace

@@ -25,7 +25,7 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 TEST(OnlineSecurity, ARogueClientIsRefusedOrIgnoredAndTheHonestMatchFinishes) {
     OnlineWorld world(3);
     ASSERT_TRUE(world.Ready());
-    world.StartMatchmaker();
+    ASSERT_GE(world.StartMatchmaker(), 0);
     auto alice = world.StartGame(1, 1, 61, kPace, "alice");
     InProcessGame bob(world, 2, 62, kPace, "bob");
     ASSERT_TRUE(bob.Ready());
@@ -74,7 +74,7 @@ TEST(OnlineSecurity, ARogueClientIsRefusedOrIgnoredAndTheHonestMatchFinishes) {
 TEST(OnlineSecurity, TheOpponentsMessagesAreCheckedBeforeTheyReachTheGame) {
     OnlineWorld world(2);
     ASSERT_TRUE(world.Ready());
-    world.StartMatchmaker();
+    ASSERT_GE(world.StartMatchmaker(), 0);
     SimulatedPlayer opponent(world.Endpoint(1), 1, "Wonderful Player");
     std::string error;
     ASSERT_TRUE(opponent.Connect(error)) << error;
