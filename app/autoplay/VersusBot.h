@@ -43,8 +43,9 @@ struct EarningReport {
 // this host, so after eight seconds the computer takes the match; on the court it throws (see
 // Shooter); on the result panel it reads the outcome and searches a new opponent, or leaves for the
 // menu when the coins cannot pay the next stake. Against a remote opponent who is still there it
-// asks for a rematch (but not after its last match, which it leaves). When they cannot, it plays challenge runs of stage 1
-// until they can, as long as the shortfall is one a few runs can earn.
+// asks for a rematch (but not after its last match, which it leaves). When the coins cannot pay,
+// it plays challenge runs of stage 1 until they can, as long as the shortfall is one a few runs can
+// earn.
 class VersusBot : public Bot {
 public:
     // The largest shortfall the bot earns in challenge runs before a match; a larger one stops it.

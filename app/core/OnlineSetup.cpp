@@ -73,7 +73,8 @@ dk::VersusSnapshot ReadVersusSnapshot(dk::Engine& engine) {
 }
 
 std::shared_ptr<dk::DesktopHost> InstallPlayerHost(dk::Engine& engine, const DesktopOptions& options,
-                                                   const dk::DesktopHostOptions& hostOptions, std::string& error) {
+                                                   const dk::DesktopHostOptions& hostOptions,
+                                                   std::string& error) {
     const VersusServer server = ResolveVersusServer(options, engine);
 #if defined(DUNKAVOR_HAS_NATS)
     if (!server.servers.empty()) {
@@ -84,7 +85,8 @@ std::shared_ptr<dk::DesktopHost> InstallPlayerHost(dk::Engine& engine, const Des
         online.minGoalGapMs = static_cast<int>(online.minGoalGapMs / std::max(1.0f, options.pace));
         if (server.credsFile.empty() || dk::ReadCredentials(server.credsFile, online.endpoint, error)) {
             dk::Engine* game = &engine;
-            auto host = dk::InstallNatsHost(engine, online, [game] { return ReadVersusSnapshot(*game); }, error);
+            auto host = dk::InstallNatsHost(
+                engine, online, [game] { return ReadVersusSnapshot(*game); }, error);
             if (host)
                 return std::shared_ptr<dk::DesktopHost>(host, &host->desktop());
         }

@@ -29,6 +29,7 @@ dk::VersusSnapshot ReadVersusSnapshot(dk::Engine& engine);
 // returned), else the plain desktop host. A server that cannot be used (a bad credentials file,
 // say) is reported on the log and in `error`, and the desktop host is installed instead.
 std::shared_ptr<dk::DesktopHost> InstallPlayerHost(dk::Engine& engine, const DesktopOptions& options,
-                                                   const dk::DesktopHostOptions& hostOptions, std::string& error);
+                                                   const dk::DesktopHostOptions& hostOptions,
+                                                   std::string& error);
 
 } // namespace app

@@ -35,8 +35,8 @@ DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
 
     dk::DesktopHostOptions hostOptions;
     hostOptions.language = options.language;
-    std::string onlineError;
-    m_host = InstallPlayerHost(*m_engine, options, hostOptions, onlineError); // online versus when a server is set
+    std::string onlineError; // already on the log; the desktop host then plays versus offline
+    m_host = InstallPlayerHost(*m_engine, options, hostOptions, onlineError);
     m_audio = dk::SdlMixerBackend::Open(m_engine->log());
     if (m_audio)
         m_engine->SetService<dk::AudioBackend>(m_audio);

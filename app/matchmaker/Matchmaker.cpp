@@ -1,8 +1,7 @@
 #include "app/matchmaker/Matchmaker.h"
 
-#include <nats/nats.h>
-
 #include <chrono>
+#include <nats/nats.h>
 #include <random>
 
 namespace matchmaker {
@@ -12,8 +11,12 @@ namespace online = dk::online;
 namespace {
 constexpr int kMostAttempts = 50; // compare-and-set rounds for one search before it is left to its repeat
 
-std::string StageKey(int stage) { return "stage." + std::to_string(stage); }
-std::string PlayerKey(const std::string& player) { return "player." + player; }
+std::string StageKey(int stage) {
+    return "stage." + std::to_string(stage);
+}
+std::string PlayerKey(const std::string& player) {
+    return "player." + player;
+}
 
 // A stage's slot: when the waiting player last searched, and its search (with the profile to show).
 struct Slot {
@@ -44,11 +47,14 @@ uint64_t RecordSearchId(const std::string& record) {
     return fields.size() >= 2 && online::ParseInt(fields[1], id) && id > 0 ? static_cast<uint64_t>(id) : 0;
 }
 
-std::string RecordKind(const std::string& record) { return record.substr(0, record.find('|')); }
+std::string RecordKind(const std::string& record) {
+    return record.substr(0, record.find('|'));
+}
 } // namespace
 
 int64_t WallMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -92,12 +98,15 @@ bool Matchmaker::Start(std::string& error) {
     }
     if (s != NATS_OK) {
         const char* last = nats_GetLastError(nullptr);
-        error = std::string("the waiting bucket: ") + natsStatus_GetText(s) + (last ? std::string(": ") + last : "") +
+        error = std::string("the waiting bucket: ") + natsStatus_GetText(s) +
+                (last ? std::string(": ") + last : "") +
                 (createError.empty() ? "" : " (making it: " + createError + ")");
         return false;
     }
-    if (!m_link->Subscribe("dk.mm.>", [this](const std::string& subject, const std::string& data) { OnMessage(subject, data); },
-                           online::kMatchmakerQueue)) {
+    if (!m_link->Subscribe(
+            "dk.mm.>",
+            [this](const std::string& subject, const std::string& data) { OnMessage(subject, data); },
+            online::kMatchmakerQueue)) {
         error = "cannot join the queue group on dk.mm.>";
         return false;
     }
@@ -155,7 +164,8 @@ void Matchmaker::OnSearch(const std::string& player, const online::Search& searc
             continue;
         const online::Waiting& them = slot.waiting;
         const Entry theirs = Get(PlayerKey(them.player));
-        if (!theirs.exists || RecordKind(theirs.value) != "waiting" || RecordSearchId(theirs.value) != them.search.searchId)
+        if (!theirs.exists || RecordKind(theirs.value) != "waiting" ||
+            RecordSearchId(theirs.value) != them.search.searchId)
             continue; // they cancelled or moved on meanwhile
         Pair(player, search, them);
         return;
@@ -187,7 +197,8 @@ void Matchmaker::OnCancel(const std::string& player, uint64_t searchId) {
             for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
                 const Entry entry = Get(key);
                 Slot slot;
-                if (!entry.exists || !ParseSlot(entry.value, slot) || slot.waiting.player != player || Swap(key, entry, ""))
+                if (!entry.exists || !ParseSlot(entry.value, slot) || slot.waiting.player != player ||
+                    Swap(key, entry, ""))
                     break;
             }
         }
@@ -214,9 +225,9 @@ Matchmaker::Entry Matchmaker::Get(const std::string& key) {
 bool Matchmaker::Swap(const std::string& key, const Entry& entry, const std::string& value) {
     uint64_t revision = 0;
     const int length = static_cast<int>(value.size());
-    const natsStatus s = entry.exists
-                             ? kvStore_Update(&revision, m_kv, key.c_str(), value.data(), length, entry.revision)
-                             : kvStore_Create(&revision, m_kv, key.c_str(), value.data(), length);
+    const natsStatus s =
+        entry.exists ? kvStore_Update(&revision, m_kv, key.c_str(), value.data(), length, entry.revision)
+                     : kvStore_Create(&revision, m_kv, key.c_str(), value.data(), length);
     return s == NATS_OK;
 }
 
@@ -229,6 +240,8 @@ void Matchmaker::Send(const std::string& player, const std::string& text) {
     m_link->Publish(online::FromMatchmakerSubject(player), text);
 }
 
-std::string Matchmaker::NewMatchId() { return "m" + m_tag + "-" + std::to_string(++m_matchCount); }
+std::string Matchmaker::NewMatchId() {
+    return "m" + m_tag + "-" + std::to_string(++m_matchCount);
+}
 
 } // namespace matchmaker

@@ -20,7 +20,9 @@ std::string NewPassword() {
     return password;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -52,8 +54,8 @@ std::string ServerConfigText(const ServerConfig& config) {
         out << "tls {\n  cert_file: " << Quoted(config.tlsCert) << "\n  key_file: " << Quoted(config.tlsKey)
             << "\n}\n";
     out << "authorization {\n  users = [\n"
-        << "    {user: " << Quoted(config.matchmaker.name) << ", password: " << Quoted(config.matchmaker.password)
-        << "}\n";
+        << "    {user: " << Quoted(config.matchmaker.name)
+        << ", password: " << Quoted(config.matchmaker.password) << "}\n";
     for (const ServerUser& player : config.players) {
         const std::string& p = player.name;
         out << "    {user: " << Quoted(p) << ", password: " << Quoted(player.password)
@@ -63,8 +65,8 @@ std::string ServerConfigText(const ServerConfig& config) {
     }
     out << "  ]\n}\n";
     if (config.clusterPort > 0) {
-        out << "cluster {\n  name: \"dunkavor\"\n  listen: " << Quoted(config.host + ":" + std::to_string(config.clusterPort))
-            << "\n  routes: [\n";
+        out << "cluster {\n  name: \"dunkavor\"\n  listen: "
+            << Quoted(config.host + ":" + std::to_string(config.clusterPort)) << "\n  routes: [\n";
         for (const int route : config.routePorts)
             out << "    " << Quoted("nats-route://" + config.host + ":" + std::to_string(route)) << "\n";
         out << "  ]\n}\n";
@@ -80,7 +82,8 @@ bool WriteServerFiles(const ServerConfig& config, const std::string& folder, std
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!WriteFile(folder + "/nats.conf", ServerConfigText(config), error) ||
-        !WriteFile(folder + "/" + config.matchmaker.name + ".creds", CredentialsText(config.matchmaker), error))
+        !WriteFile(folder + "/" + config.matchmaker.name + ".creds", CredentialsText(config.matchmaker),
+                   error))
         return false;
     for (const ServerUser& player : config.players)
         if (!WriteFile(folder + "/" + player.name + ".creds", CredentialsText(player), error))

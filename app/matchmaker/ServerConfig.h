@@ -20,13 +20,13 @@ struct ServerConfig {
     std::string serverName = "dunkavor";
     std::string host = "127.0.0.1";
     int port = 4222;
-    std::string storeDir;               // JetStream's folder
-    int maxPayload = 4096;              // bytes; a larger message is refused by the server
+    std::string storeDir;  // JetStream's folder
+    int maxPayload = 4096; // bytes; a larger message is refused by the server
     ServerUser matchmaker;
     std::vector<ServerUser> players;
-    int clusterPort = 0;                // 0: a single server
-    std::vector<int> routePorts;        // the other nodes' cluster ports on the same host
-    std::string tlsCert;                // PEM files: TLS for clients when set
+    int clusterPort = 0;         // 0: a single server
+    std::vector<int> routePorts; // the other nodes' cluster ports on the same host
+    std::string tlsCert;         // PEM files: TLS for clients when set
     std::string tlsKey;
 };
 

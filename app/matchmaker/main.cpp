@@ -14,14 +14,15 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 
 void Usage() {
-    std::cout << "usage: dunkavor-matchmaker [--server nats://HOST:PORT]... [--creds FILE] [--replicas N]\n"
-                 "       dunkavor-matchmaker --write-config DIR [--port P] [--players N]\n"
-                 "  --write-config  write a nats-server configuration (nats.conf, JetStream in DIR/js) with the\n"
-                 "                  matchmaker's user and N players (default 8, named p1..pN), and each\n"
-                 "                  user's credentials file (DIR/mm.creds, DIR/p1.creds ...), then stop\n"
-                 "  --server    a server of the cluster (default nats://127.0.0.1:4222); repeat for more\n"
-                 "  --creds     user=, password= and ca= lines: the matchmaker's own user\n"
-                 "  --replicas  copies of the waiting bucket in a cluster (default 1)\n";
+    std::cout
+        << "usage: dunkavor-matchmaker [--server nats://HOST:PORT]... [--creds FILE] [--replicas N]\n"
+           "       dunkavor-matchmaker --write-config DIR [--port P] [--players N]\n"
+           "  --write-config  write a nats-server configuration (nats.conf, JetStream in DIR/js) with the\n"
+           "                  matchmaker's user and N players (default 8, named p1..pN), and each\n"
+           "                  user's credentials file (DIR/mm.creds, DIR/p1.creds ...), then stop\n"
+           "  --server    a server of the cluster (default nats://127.0.0.1:4222); repeat for more\n"
+           "  --creds     user=, password= and ca= lines: the matchmaker's own user\n"
+           "  --replicas  copies of the waiting bucket in a cluster (default 1)\n";
 }
 int WriteConfig(const std::string& folder, int port, int players) {
     matchmaker::ServerConfig config = matchmaker::MakeServerConfig(players);
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     std::cout << "matchmaker ready on " << options.endpoint.servers.front() << std::endl;
     while (!g_stop)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::cout << "matchmaker stopped: searches=" << service.Searches() << " pairs=" << service.Pairs() << std::endl;
+    std::cout << "matchmaker stopped: searches=" << service.Searches() << " pairs=" << service.Pairs()
+              << std::endl;
     return 0;
 }

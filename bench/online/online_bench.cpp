@@ -7,9 +7,8 @@
 
 #include "OnlineTestSupport.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <thread>
 
@@ -22,7 +21,8 @@ double Percentile(std::vector<double> values, double share) {
     if (values.empty())
         return -1.0;
     std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
     return values[at];
 }
 
@@ -82,8 +82,14 @@ void BM_TimeToMatch(benchmark::State& state) {
     state.counters["p99_ms"] = Percentile(times, 0.99);
     state.counters["paired"] = static_cast<double>(times.size()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TimeToMatch)->Args({100, 1})->Args({100, 3})->Args({1000, 1})->Args({1000, 3})
-    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimeToMatch)
+    ->Args({100, 1})
+    ->Args({100, 3})
+    ->Args({1000, 1})
+    ->Args({1000, 3})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_GoalRelay(benchmark::State& state) {
     online_test::OnlineWorld world(2);

@@ -87,11 +87,12 @@ public:
             endpoint, [post](bool up) { post([up](Core& core) { core.OnConnection(up); }); }, true, error);
         if (!m_link)
             return false;
-        if (!m_link->Subscribe(online::InboxWildcard(m_player), [post](const std::string& subject, const std::string& data) {
-                if (data.size() > online::kMaxMessageBytes)
-                    return post([](Core& core) { ++core.m_refused; });
-                post([subject, data](Core& core) { core.OnInbox(subject, data); });
-            })) {
+        if (!m_link->Subscribe(online::InboxWildcard(m_player),
+                               [post](const std::string& subject, const std::string& data) {
+                                   if (data.size() > online::kMaxMessageBytes)
+                                       return post([](Core& core) { ++core.m_refused; });
+                                   post([subject, data](Core& core) { core.OnInbox(subject, data); });
+                               })) {
             error = "cannot subscribe to " + online::InboxWildcard(m_player);
             return false;
         }
@@ -237,8 +238,9 @@ private:
             m_beatSent = now;
             SendPeer(online::PeerKind::Beat);
         }
-        const auto heardOrBack = std::max(m_lastHeard, m_upSince + std::chrono::milliseconds(m_options.reconnectGraceMs -
-                                                                                             m_options.opponentSilentMs));
+        const auto heardOrBack =
+            std::max(m_lastHeard, m_upSince + std::chrono::milliseconds(m_options.reconnectGraceMs -
+                                                                        m_options.opponentSilentMs));
         if (MsSince(heardOrBack, now) >= m_options.opponentSilentMs)
             OpponentGone("no heartbeat");
     }
@@ -311,21 +313,24 @@ private:
         const online::Profile& p = matched->profile;
         m_engine.log().Write("online: matched with " + m_opponent + " in " + m_matchId);
         RunHostCallback(m_engine, kBridge, "NativeOppUpgrade",
-                        std::to_string(p.ballUp) + "|" + std::to_string(p.rimUp) + "|" + std::to_string(p.bonusUp) +
-                            "|" + std::to_string(p.winRate));
+                        std::to_string(p.ballUp) + "|" + std::to_string(p.rimUp) + "|" +
+                            std::to_string(p.bonusUp) + "|" + std::to_string(p.winRate));
         RunHostCallback(m_engine, kBridge, "OppName", p.name);
-        RunHostCallback(m_engine, kBridge, "OppNation", std::string(matched->first ? "0" : "1") + "|" + p.nation);
+        RunHostCallback(m_engine, kBridge, "OppNation",
+                        std::string(matched->first ? "0" : "1") + "|" + p.nation);
         RunHostCallback(m_engine, kBridge, "NativeMultiMsg", "502|" + m_opponent);
     }
 
     void SendPeer(online::PeerKind kind, int points = 0) {
-        m_link->Publish(online::PeerSubject(m_player, m_opponent), online::FormatPeer({m_matchId, kind, points}));
+        m_link->Publish(online::PeerSubject(m_player, m_opponent),
+                        online::FormatPeer({m_matchId, kind, points}));
     }
 
     void RunCallbackOnType(const char* type, const char* method, const std::string& text) {
         std::string why;
         if (!m_engine.operations().CallOnType(m_engine, type, method, text, &why))
-            m_engine.log().Write(std::string("host callback not delivered: ") + type + "." + method + " (" + why + ")");
+            m_engine.log().Write(std::string("host callback not delivered: ") + type + "." + method + " (" +
+                                 why + ")");
     }
 
     void Refuse(const std::string& where, const char* why) {
@@ -368,9 +373,13 @@ NatsHost::NatsHost(Engine& engine, NatsHostOptions options, VersusSnapshotProvid
     : m_desktop(std::make_shared<DesktopHost>(engine, options.desktop)),
       m_core(std::make_shared<Core>(engine, std::move(options), std::move(snapshot))) {}
 
-NatsHost::~NatsHost() { m_core->Stop(); }
+NatsHost::~NatsHost() {
+    m_core->Stop();
+}
 
-bool NatsHost::Start(std::string& error) { return m_core->Start(error); }
+bool NatsHost::Start(std::string& error) {
+    return m_core->Start(error);
+}
 
 void NatsHost::CallActivity(const std::string& method, const std::string& text) {
     m_desktop->CallActivity(method, text);
@@ -378,18 +387,26 @@ void NatsHost::CallActivity(const std::string& method, const std::string& text) 
         m_core->OnGameMessage(text);
 }
 
-std::string NatsHost::CallApp(const std::string& method) { return m_desktop->CallApp(method); }
+std::string NatsHost::CallApp(const std::string& method) {
+    return m_desktop->CallApp(method);
+}
 
 void NatsHost::CallAppWithText(const std::string& method, const std::string& text) {
     m_desktop->CallAppWithText(method, text);
 }
 
-const std::string& NatsHost::PlayerName() const { return m_core->player(); }
-std::string NatsHost::StateName() const { return m_core->StateName(); }
-int NatsHost::RefusedMessages() const { return m_core->refused(); }
+const std::string& NatsHost::PlayerName() const {
+    return m_core->player();
+}
+std::string NatsHost::StateName() const {
+    return m_core->StateName();
+}
+int NatsHost::RefusedMessages() const {
+    return m_core->refused();
+}
 
-std::shared_ptr<NatsHost> InstallNatsHost(Engine& engine, NatsHostOptions options, VersusSnapshotProvider snapshot,
-                                          std::string& error) {
+std::shared_ptr<NatsHost> InstallNatsHost(Engine& engine, NatsHostOptions options,
+                                          VersusSnapshotProvider snapshot, std::string& error) {
     auto host = std::make_shared<NatsHost>(engine, std::move(options), std::move(snapshot));
     if (!host->Start(error))
         return nullptr;

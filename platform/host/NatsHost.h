@@ -21,14 +21,14 @@ using VersusSnapshotProvider = std::function<VersusSnapshot()>;
 
 struct NatsHostOptions {
     DesktopHostOptions desktop;
-    NatsEndpoint endpoint; // its user is the player's name on the server; empty: one made up per run
-    int tickMs = 50;                 // how often the host looks at the game and the clock
-    int beatMs = 150;                // a heartbeat to the opponent while matched
-    int opponentSilentMs = 700;      // no word from the opponent this long: it has left
-    int reconnectGraceMs = 1500;     // after our own reconnect, the opponent gets this long to come back
-    int connectionLostMs = 3000;     // our own connection down this long during a match: the match is lost
-    int searchRepeatMs = 1000;       // a search is sent again this often until it is answered
-    int minGoalGapMs = 250;          // goals of the opponent closer than this are a flood and dropped
+    NatsEndpoint endpoint;       // its user is the player's name on the server; empty: one made up per run
+    int tickMs = 50;             // how often the host looks at the game and the clock
+    int beatMs = 150;            // a heartbeat to the opponent while matched
+    int opponentSilentMs = 700;  // no word from the opponent this long: it has left
+    int reconnectGraceMs = 1500; // after our own reconnect, the opponent gets this long to come back
+    int connectionLostMs = 3000; // our own connection down this long during a match: the match is lost
+    int searchRepeatMs = 1000;   // a search is sent again this often until it is answered
+    int minGoalGapMs = 250;      // goals of the opponent closer than this are a flood and dropped
 };
 
 // The desktop host with online versus: everything DesktopHost does, and versus searches that go to
@@ -72,7 +72,7 @@ private:
 
 // Installs a NATS host as the engine's host, wrapped in a RecordingHost as the desktop host is.
 // Null with the reason when the endpoint is refused outright (a server that is down is retried).
-std::shared_ptr<NatsHost> InstallNatsHost(Engine& engine, NatsHostOptions options, VersusSnapshotProvider snapshot,
-                                          std::string& error);
+std::shared_ptr<NatsHost> InstallNatsHost(Engine& engine, NatsHostOptions options,
+                                          VersusSnapshotProvider snapshot, std::string& error);
 
 } // namespace dk

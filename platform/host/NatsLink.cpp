@@ -2,13 +2,12 @@
 
 #if defined(DUNKAVOR_HAS_NATS)
 
-#include <nats/nats.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <nats/nats.h>
 
 namespace dk {
 
@@ -99,7 +98,8 @@ namespace {
 void OnMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
     auto* subscription = static_cast<NatsLink::Subscription*>(closure);
     const int length = natsMsg_GetDataLength(msg);
-    std::string data(natsMsg_GetData(msg) ? natsMsg_GetData(msg) : "", static_cast<size_t>(length < 0 ? 0 : length));
+    std::string data(natsMsg_GetData(msg) ? natsMsg_GetData(msg) : "",
+                     static_cast<size_t>(length < 0 ? 0 : length));
     std::string subject = natsMsg_GetSubject(msg);
     natsMsg_Destroy(msg);
     std::lock_guard<std::mutex> lock(subscription->callbacks->gate);
@@ -127,8 +127,12 @@ void Tell(void* closure, bool up) {
     if (!callbacks->closing && callbacks->onState)
         callbacks->onState(up);
 }
-void OnUp(natsConnection*, void* closure) { Tell(closure, true); }
-void OnDown(natsConnection*, void* closure) { Tell(closure, false); }
+void OnUp(natsConnection*, void* closure) {
+    Tell(closure, true);
+}
+void OnDown(natsConnection*, void* closure) {
+    Tell(closure, false);
+}
 void OnAsyncError(natsConnection*, natsSubscription*, natsStatus err, void* closure) {
     auto* callbacks = static_cast<NatsLink::Callbacks*>(closure);
     std::lock_guard<std::mutex> lock(callbacks->errorMutex);
@@ -136,8 +140,8 @@ void OnAsyncError(natsConnection*, natsSubscription*, natsStatus err, void* clos
 }
 } // namespace
 
-std::unique_ptr<NatsLink> NatsLink::Connect(const NatsEndpoint& endpoint, StateHandler onState, bool waitForServer,
-                                            std::string& error) {
+std::unique_ptr<NatsLink> NatsLink::Connect(const NatsEndpoint& endpoint, StateHandler onState,
+                                            bool waitForServer, std::string& error) {
     if (endpoint.servers.empty()) {
         error = "no server address";
         return nullptr;
@@ -225,7 +229,8 @@ NatsLink::~NatsLink() {
 }
 
 bool NatsLink::Publish(const std::string& subject, const std::string& data) {
-    return natsConnection_Publish(m_connection, subject.c_str(), data.data(), static_cast<int>(data.size())) == NATS_OK;
+    return natsConnection_Publish(m_connection, subject.c_str(), data.data(),
+                                  static_cast<int>(data.size())) == NATS_OK;
 }
 
 bool NatsLink::Subscribe(const std::string& subject, MessageHandler handler, const std::string& queue) {
@@ -236,8 +241,8 @@ bool NatsLink::Subscribe(const std::string& subject, MessageHandler handler, con
     natsStatus s =
         queue.empty()
             ? natsConnection_Subscribe(&subscription->sub, m_connection, subject.c_str(), OnMessage, closure)
-            : natsConnection_QueueSubscribe(&subscription->sub, m_connection, subject.c_str(), queue.c_str(), OnMessage,
-                                            closure);
+            : natsConnection_QueueSubscribe(&subscription->sub, m_connection, subject.c_str(), queue.c_str(),
+                                            OnMessage, closure);
     if (s != NATS_OK)
         return false;
     {
@@ -253,7 +258,9 @@ bool NatsLink::Subscribe(const std::string& subject, MessageHandler handler, con
     return true;
 }
 
-bool NatsLink::Flush(int timeoutMs) { return natsConnection_FlushTimeout(m_connection, timeoutMs) == NATS_OK; }
+bool NatsLink::Flush(int timeoutMs) {
+    return natsConnection_FlushTimeout(m_connection, timeoutMs) == NATS_OK;
+}
 
 bool NatsLink::Connected() const {
     return m_connection && natsConnection_Status(m_connection) == NATS_CONN_STATUS_CONNECTED;

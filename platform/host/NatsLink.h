@@ -44,8 +44,8 @@ public:
 
     // Connects; with `waitForServer` a server that is not up yet is retried in the background
     // (the state handler says when it comes). Null with the reason when the endpoint is refused.
-    static std::unique_ptr<NatsLink> Connect(const NatsEndpoint& endpoint, StateHandler onState, bool waitForServer,
-                                             std::string& error);
+    static std::unique_ptr<NatsLink> Connect(const NatsEndpoint& endpoint, StateHandler onState,
+                                             bool waitForServer, std::string& error);
     ~NatsLink();
     NatsLink(const NatsLink&) = delete;
     NatsLink& operator=(const NatsLink&) = delete;

@@ -9,7 +9,9 @@ constexpr std::string_view kSearchPrefix = "dk.mm.search.";
 constexpr std::string_view kCancelPrefix = "dk.mm.cancel.";
 constexpr std::string_view kPeerPrefix = "dk.p.";
 
-bool InRange(int64_t value, int64_t lo, int64_t hi) { return value >= lo && value <= hi; }
+bool InRange(int64_t value, int64_t lo, int64_t hi) {
+    return value >= lo && value <= hi;
+}
 
 bool ReadInt(std::string_view text, int64_t lo, int64_t hi, int& out) {
     int64_t value = 0;
@@ -35,9 +37,9 @@ bool ReadProfile(const std::vector<std::string_view>& fields, size_t at, Profile
 }
 
 std::string ProfileFields(const Profile& profile) {
-    return CleanName(profile.name) + "|" + CleanNation(profile.nation) + "|" + std::to_string(profile.ballUp) +
-           "|" + std::to_string(profile.rimUp) + "|" + std::to_string(profile.bonusUp) + "|" +
-           std::to_string(profile.winRate);
+    return CleanName(profile.name) + "|" + CleanNation(profile.nation) + "|" +
+           std::to_string(profile.ballUp) + "|" + std::to_string(profile.rimUp) + "|" +
+           std::to_string(profile.bonusUp) + "|" + std::to_string(profile.winRate);
 }
 
 // Length of the UTF-8 sequence starting with `lead`, or 0 for a byte that cannot start one.
@@ -58,25 +60,36 @@ bool IsToken(std::string_view text, size_t most) {
     if (text.empty() || text.size() > most)
         return false;
     for (const char c : text)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
             return false;
     return true;
 }
 
-bool IsMatchId(std::string_view id) { return IsToken(id, 64); }
+bool IsMatchId(std::string_view id) {
+    return IsToken(id, 64);
+}
 } // namespace
 
-bool IsPlayerName(std::string_view name) { return IsToken(name, 32) && name != kMatchmakerName; }
+bool IsPlayerName(std::string_view name) {
+    return IsToken(name, 32) && name != kMatchmakerName;
+}
 
-std::string SearchSubject(std::string_view player) { return std::string(kSearchPrefix) + std::string(player); }
-std::string CancelSubject(std::string_view player) { return std::string(kCancelPrefix) + std::string(player); }
+std::string SearchSubject(std::string_view player) {
+    return std::string(kSearchPrefix) + std::string(player);
+}
+std::string CancelSubject(std::string_view player) {
+    return std::string(kCancelPrefix) + std::string(player);
+}
 std::string FromMatchmakerSubject(std::string_view player) {
     return PeerSubject(kMatchmakerName, player);
 }
 std::string PeerSubject(std::string_view from, std::string_view to) {
     return std::string(kPeerPrefix) + std::string(from) + "." + std::string(to);
 }
-std::string InboxWildcard(std::string_view player) { return std::string(kPeerPrefix) + "*." + std::string(player); }
+std::string InboxWildcard(std::string_view player) {
+    return std::string(kPeerPrefix) + "*." + std::string(player);
+}
 
 bool ParseMatchmakerSubject(std::string_view subject, std::string& kind, std::string& player) {
     for (const std::string_view prefix : {kSearchPrefix, kCancelPrefix}) {
@@ -145,7 +158,8 @@ std::vector<std::string_view> SplitBars(std::string_view text) {
     size_t start = 0;
     while (true) {
         const size_t bar = text.find('|', start);
-        fields.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        fields.push_back(
+            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (bar == std::string_view::npos)
             return fields;
         start = bar + 1;
@@ -158,7 +172,8 @@ bool ParseInt(std::string_view text, int64_t& value) {
 }
 
 std::string FormatSearch(const Search& search) {
-    return std::to_string(search.searchId) + "|" + std::to_string(search.stage) + "|" + ProfileFields(search.profile);
+    return std::to_string(search.searchId) + "|" + std::to_string(search.stage) + "|" +
+           ProfileFields(search.profile);
 }
 
 std::optional<Search> ParseSearch(std::string_view text) {
@@ -166,15 +181,15 @@ std::optional<Search> ParseSearch(std::string_view text) {
         return std::nullopt;
     const auto fields = SplitBars(text);
     Search search;
-    if (fields.size() != 8 || !ReadId(fields[0], search.searchId) || !ReadInt(fields[1], 1, kStages, search.stage) ||
-        !ReadProfile(fields, 2, search.profile))
+    if (fields.size() != 8 || !ReadId(fields[0], search.searchId) ||
+        !ReadInt(fields[1], 1, kStages, search.stage) || !ReadProfile(fields, 2, search.profile))
         return std::nullopt;
     return search;
 }
 
 std::string FormatMatched(const Matched& matched) {
-    return "matched|" + std::to_string(matched.searchId) + "|" + matched.matchId + "|" + (matched.first ? "1" : "0") +
-           "|" + matched.opponent + "|" + ProfileFields(matched.profile);
+    return "matched|" + std::to_string(matched.searchId) + "|" + matched.matchId + "|" +
+           (matched.first ? "1" : "0") + "|" + matched.opponent + "|" + ProfileFields(matched.profile);
 }
 
 std::optional<Matched> ParseMatched(std::string_view text) {
@@ -192,7 +207,9 @@ std::optional<Matched> ParseMatched(std::string_view text) {
     return matched;
 }
 
-std::string FormatLeft(std::string_view matchId) { return "left|" + std::string(matchId); }
+std::string FormatLeft(std::string_view matchId) {
+    return "left|" + std::string(matchId);
+}
 
 std::optional<std::string> ParseLeft(std::string_view text) {
     const auto fields = SplitBars(text);
@@ -241,7 +258,9 @@ std::optional<PeerMessage> ParsePeer(std::string_view text) {
     return message;
 }
 
-std::string FormatWaiting(const Waiting& waiting) { return waiting.player + "|" + FormatSearch(waiting.search); }
+std::string FormatWaiting(const Waiting& waiting) {
+    return waiting.player + "|" + FormatSearch(waiting.search);
+}
 
 std::optional<Waiting> ParseWaiting(std::string_view text) {
     const size_t bar = text.find('|');

@@ -11,11 +11,13 @@
 // by its subject, which the server's per-user publish permissions guarantee, never by its payload.
 //
 // Subjects (P, Q: player user names; "mm": the matchmaker, a name no player may take):
-//   dk.mm.search.P   P -> matchmakers   search: "<search>|<stage>|<name>|<nation>|<ball>|<rim>|<bonus>|<winrate>"
-//   dk.mm.cancel.P   P -> matchmakers   cancel: "<search>"
-//   dk.p.mm.P        matchmaker -> P    "matched|<search>|<match>|<first 0/1>|<Q>|<name>|<nation>|<ball>|<rim>|<bonus>|<winrate>"
+//   dk.mm.search.P   P -> matchmakers   search:
+//   "<search>|<stage>|<name>|<nation>|<ball>|<rim>|<bonus>|<winrate>" dk.mm.cancel.P   P -> matchmakers
+//   cancel: "<search>" dk.p.mm.P        matchmaker -> P    "matched|<search>|<match>|<first
+//   0/1>|<Q>|<name>|<nation>|<ball>|<rim>|<bonus>|<winrate>"
 //                                       "left|<match>" (the opponent cancelled after the pairing)
-//   dk.p.P.Q         P -> Q             "<match>|goal|<2 or 3>", "<match>|beat", "<match>|exit", "<match>|retry"
+//   dk.p.P.Q         P -> Q             "<match>|goal|<2 or 3>", "<match>|beat", "<match>|exit",
+//   "<match>|retry"
 namespace dk::online {
 
 inline constexpr const char* kMatchmakerName = "mm";

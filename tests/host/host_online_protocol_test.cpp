@@ -3,10 +3,9 @@
 #include "platform/host/NatsLink.h"
 #include "platform/host/OnlineProtocol.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -58,7 +57,9 @@ TEST(OnlineProtocol, NamesAndCountriesAreCleanedAndCut) {
         {"a|b|c", "abc"},
         {"tab\there", "tabhere"},
         {eight, eight.substr(0, 7 * han.size())}, // seven characters, not seven bytes
-        {"\xff\xfe" "bad\xc3", "bad"},
+        {"\xff\xfe"
+         "bad\xc3",
+         "bad"},
         {"", "Player"},
         {"|||", "Player"},
     };
@@ -76,9 +77,9 @@ TEST(OnlineProtocol, SearchesAndPairingsRoundTripAndRefuseWhatIsOutOfRange) {
     EXPECT_EQ(read->searchId, 17u);
     EXPECT_EQ(read->stage, 3);
     EXPECT_EQ(read->profile.bonusUp, 5);
-    for (const char* bad : {"17|7|bob|kr|0|0|0|0", "17|0|bob|kr|0|0|0|0", "17|1|bob|kr|4|0|0|0",
-                            "17|1|bob|kr|0|0|6|0", "17|1|bob|kr|0|0|0|101", "x|1|bob|kr|0|0|0|0",
-                            "17|1|bob|kr|0|0|0", "17|1|b|o|b|kr|0|0|0|0"})
+    for (const char* bad :
+         {"17|7|bob|kr|0|0|0|0", "17|0|bob|kr|0|0|0|0", "17|1|bob|kr|4|0|0|0", "17|1|bob|kr|0|0|6|0",
+          "17|1|bob|kr|0|0|0|101", "x|1|bob|kr|0|0|0|0", "17|1|bob|kr|0|0|0", "17|1|b|o|b|kr|0|0|0|0"})
         EXPECT_FALSE(online::ParseSearch(bad)) << bad;
 
     online::Matched matched{17, "mab-1", true, "p2", {"alice", "jp", 0, 0, 0, 100}};
@@ -86,7 +87,8 @@ TEST(OnlineProtocol, SearchesAndPairingsRoundTripAndRefuseWhatIsOutOfRange) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->opponent, "p2");
     EXPECT_TRUE(back->first);
-    EXPECT_FALSE(online::ParseMatched("matched|17|mab-1|1|mm|alice|jp|0|0|0|0")) << "the matchmaker is no opponent";
+    EXPECT_FALSE(online::ParseMatched("matched|17|mab-1|1|mm|alice|jp|0|0|0|0"))
+        << "the matchmaker is no opponent";
     EXPECT_FALSE(online::ParseMatched("matched|17|mab-1|2|p2|alice|jp|0|0|0|0"));
 }
 
@@ -126,7 +128,8 @@ TEST(OnlineProtocol, ACredentialsFileNamesItsUserOrIsRefusedWithItsLine) {
     };
     dk::NatsEndpoint endpoint;
     std::string error;
-    EXPECT_TRUE(dk::ReadCredentials(write("# mine\nuser=p1\npassword=s3\nca=ca.pem\n"), endpoint, error)) << error;
+    EXPECT_TRUE(dk::ReadCredentials(write("# mine\nuser=p1\npassword=s3\nca=ca.pem\n"), endpoint, error))
+        << error;
     EXPECT_EQ(endpoint.user, "p1");
     EXPECT_EQ(endpoint.password, "s3");
     EXPECT_EQ(endpoint.caFile, (folder / "ca.pem").string());

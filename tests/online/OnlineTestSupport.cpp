@@ -116,7 +116,8 @@ int ChildProcess::Wait(int ms) {
     return exited ? status : -1;
 }
 
-NatsServer::NatsServer(const std::string& folder, matchmaker::ServerConfig config) : m_config(std::move(config)) {
+NatsServer::NatsServer(const std::string& folder, matchmaker::ServerConfig config)
+    : m_config(std::move(config)) {
     std::filesystem::create_directories(folder);
     m_config.storeDir = folder + "/js";
     std::string error;
@@ -127,7 +128,9 @@ NatsServer::NatsServer(const std::string& folder, matchmaker::ServerConfig confi
     m_ready = WaitFor([this] { return PortAnswers(m_config.port); }, 10000);
 }
 
-std::string NatsServer::Url() const { return "nats://127.0.0.1:" + std::to_string(m_config.port); }
+std::string NatsServer::Url() const {
+    return "nats://127.0.0.1:" + std::to_string(m_config.port);
+}
 
 void NatsServer::Kill() {
     if (m_process) {
@@ -188,7 +191,9 @@ std::string OnlineWorld::Urls() const {
     return urls;
 }
 
-std::string OnlineWorld::CredsFile(int player) const { return m_folder + "/p" + std::to_string(player) + ".creds"; }
+std::string OnlineWorld::CredsFile(int player) const {
+    return m_folder + "/p" + std::to_string(player) + ".creds";
+}
 
 dk::NatsEndpoint OnlineWorld::Endpoint(int player) const {
     dk::NatsEndpoint endpoint;
@@ -211,17 +216,20 @@ int OnlineWorld::StartMatchmaker(int replicas) {
     }
     const std::string log = m_folder + "/matchmaker" + std::to_string(index) + ".log";
     m_matchmakers.push_back(std::make_unique<ChildProcess>(argv, log));
-    const bool ready = WaitFor([&] { return ReadWholeFile(log).find("matchmaker ready") != std::string::npos; }, 10000);
+    const bool ready =
+        WaitFor([&] { return ReadWholeFile(log).find("matchmaker ready") != std::string::npos; }, 10000);
     return ready ? index : -1;
 }
 
 std::unique_ptr<ChildProcess> OnlineWorld::StartGame(int player, int runs, uint32_t seed, float pace,
                                                      const std::string& name) {
     const std::string data = m_folder + "/game" + std::to_string(player);
-    std::vector<std::string> argv = {DUNKAVOR_BINARY, "--headless", "--autoplay", "versus", "--runs",
-                                     std::to_string(runs), "--seed", std::to_string(seed), "--pace",
-                                     std::to_string(pace), "--data-dir", data, "--cache-dir", data + "-cache",
-                                     "--versus-server", Urls(), "--versus-creds", CredsFile(player)};
+    std::vector<std::string> argv = {
+        DUNKAVOR_BINARY,  "--headless",         "--autoplay",      "versus",
+        "--runs",         std::to_string(runs), "--seed",          std::to_string(seed),
+        "--pace",         std::to_string(pace), "--data-dir",      data,
+        "--cache-dir",    data + "-cache",      "--versus-server", Urls(),
+        "--versus-creds", CredsFile(player)};
     return std::make_unique<ChildProcess>(argv, data + ".out", std::vector<std::string>{"USER=" + name});
 }
 
@@ -245,7 +253,8 @@ std::vector<MatchLine> MatchLines(const std::string& output) {
     return lines;
 }
 
-InProcessGame::InProcessGame(const OnlineWorld& world, int player, uint32_t seed, float pace, const std::string& name) {
+InProcessGame::InProcessGame(const OnlineWorld& world, int player, uint32_t seed, float pace,
+                             const std::string& name) {
     app::GameOptions game;
     game.dataDir = world.folder() + "/inproc" + std::to_string(player);
     game.cacheDir = game.dataDir + "-cache";
@@ -257,7 +266,8 @@ InProcessGame::InProcessGame(const OnlineWorld& world, int player, uint32_t seed
     options.minGoalGapMs = static_cast<int>(options.minGoalGapMs / pace);
     dk::Engine* engine = m_engine.get();
     std::string error;
-    m_host = dk::InstallNatsHost(*m_engine, options, [engine] { return app::ReadVersusSnapshot(*engine); }, error);
+    m_host = dk::InstallNatsHost(
+        *m_engine, options, [engine] { return app::ReadVersusSnapshot(*engine); }, error);
     const auto wallPerFrame =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0 / pace));
     auto next = std::make_shared<Clock::time_point>(Clock::now());
@@ -277,7 +287,8 @@ InProcessGame::~InProcessGame() {
 }
 
 bool InProcessGame::FramesUntil(const std::function<bool()>& done, double wallSeconds) {
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wallSeconds));
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(wallSeconds));
     while (Clock::now() < until) {
         if (done())
             return true;
@@ -286,9 +297,13 @@ bool InProcessGame::FramesUntil(const std::function<bool()>& done, double wallSe
     return done();
 }
 
-hDataManager& InProcessGame::data() { return *m_engine->RegisteredSingleton<hDataManager>(); }
+hDataManager& InProcessGame::data() {
+    return *m_engine->RegisteredSingleton<hDataManager>();
+}
 
-double InProcessGame::GameSeconds() { return m_engine->time().unscaledTime; }
+double InProcessGame::GameSeconds() {
+    return m_engine->time().unscaledTime;
+}
 
 bool InProcessGame::Shown(const char* name) {
     const dk::GameObject* object = m_engine->Find(name);

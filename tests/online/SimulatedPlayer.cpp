@@ -6,9 +6,10 @@ namespace online = dk::online;
 
 SimulatedPlayer::SimulatedPlayer(dk::NatsEndpoint endpoint, int stage, std::string name)
     : m_endpoint(std::move(endpoint)), m_stage(stage), m_name(std::move(name)),
-      m_searchId(static_cast<uint64_t>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-              .count())) {} // above any id this user searched with before, as the host's
+      m_searchId(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count())) {
+} // above any id this user searched with before, as the host's
 
 SimulatedPlayer::~SimulatedPlayer() {
     m_beating = false;
@@ -30,8 +31,9 @@ bool SimulatedPlayer::Connect(std::string& error) {
     m_link = dk::NatsLink::Connect(m_endpoint, nullptr, false, error);
     if (!m_link)
         return false;
-    if (!m_link->Subscribe(online::InboxWildcard(m_endpoint.user),
-                           [this](const std::string& subject, const std::string& data) { OnMessage(subject, data); })) {
+    if (!m_link->Subscribe(
+            online::InboxWildcard(m_endpoint.user),
+            [this](const std::string& subject, const std::string& data) { OnMessage(subject, data); })) {
         error = "cannot subscribe";
         return false;
     }
@@ -54,7 +56,9 @@ void SimulatedPlayer::Search(bool repeat) {
     m_link->Publish(online::SearchSubject(m_endpoint.user), online::FormatSearch(search));
 }
 
-void SimulatedPlayer::Cancel() { m_link->Publish(online::CancelSubject(m_endpoint.user), std::to_string(m_searchId)); }
+void SimulatedPlayer::Cancel() {
+    m_link->Publish(online::CancelSubject(m_endpoint.user), std::to_string(m_searchId));
+}
 
 void SimulatedPlayer::SendPeer(online::PeerKind kind, int points) {
     std::optional<online::Matched> match = Match();

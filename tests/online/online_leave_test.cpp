@@ -2,17 +2,15 @@
 // the NATS host, against a game process, a simulated player or nobody.
 
 #include "OnlineTestSupport.h"
-
 #include "platform/engine/Engine.h"
 #include "platform/host/NatsHost.h"
 #include "services/SCENENUM.h"
 #include "state/hDataManager.h"
 #include "versus/MultiManager.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace online_test {
@@ -25,7 +23,9 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-bool InPlay(InProcessGame& game) { return game.bot().InSteadyPlay(game.engine()); }
+bool InPlay(InProcessGame& game) {
+    return game.bot().InSteadyPlay(game.engine());
+}
 
 TEST(OnlineLeave, AGameKilledMidMatchLeavesWithinASecondAndTheComputerPlaysOn) {
     OnlineWorld world(2);

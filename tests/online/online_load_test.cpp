@@ -1,15 +1,13 @@
 // Many players at once, a matchmaker killed, a cluster node killed: pairing and matches hold.
 
 #include "OnlineTestSupport.h"
-
 #include "platform/engine/Engine.h"
 #include "platform/host/NatsHost.h"
 #include "state/hDataManager.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <map>
 #include <thread>
 
@@ -28,7 +26,8 @@ TEST(OnlineLoad, TwoHundredPlayersOverSixStagesPairWhileOneOfTwoMatchmakersIsKil
     std::map<int, int> perStage;
     for (int i = 1; i <= kPlayers; ++i) {
         const int stage = (i - 1) % 6 + 1;
-        players.push_back(std::make_unique<SimulatedPlayer>(world.Endpoint(i), stage, "P" + std::to_string(i)));
+        players.push_back(
+            std::make_unique<SimulatedPlayer>(world.Endpoint(i), stage, "P" + std::to_string(i)));
         std::string error;
         ASSERT_TRUE(players.back()->Connect(error)) << error;
         ++perStage[stage];
@@ -94,7 +93,8 @@ TEST(OnlineCluster, AMatchGoesOnWhenItsNodeOfAThreeNodeClusterIsKilled) {
     ASSERT_TRUE(bob.Ready());
     bob.bot().SetMatchesWanted(1);
     // Both games prefer the first node, so the match runs through it.
-    ASSERT_TRUE(bob.FramesUntil([&] { return bob.bot().InSteadyPlay(bob.engine()); }, 60.0)) << alice->Output();
+    ASSERT_TRUE(bob.FramesUntil([&] { return bob.bot().InSteadyPlay(bob.engine()); }, 60.0))
+        << alice->Output();
     ASSERT_FALSE(bob.data().bIsAI);
     world.node(0).Kill();
     ASSERT_TRUE(bob.FramesUntil([&] { return bob.engine().log().Contains("online: connection lost"); }, 2.0));

@@ -1,12 +1,10 @@
 // Two headless games play each other through nats-server and the matchmaker.
 
 #include "OnlineTestSupport.h"
-
 #include "platform/host/NatsHost.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace online_test {
 namespace {
@@ -50,7 +48,8 @@ TEST(OnlineMatch, TwoGamesPlayAMatchAndARematchWithMirroredScores) {
     // The first balance is read on the rematch's court (its stake taken), the second in the menu
     // after the last payout: they differ by that payout alone.
     for (const auto* lines : {&a, &b})
-        EXPECT_EQ(std::atoll((*lines)[1].at("coin_balance").c_str()) - std::atoll((*lines)[0].at("coin_balance").c_str()),
+        EXPECT_EQ(std::atoll((*lines)[1].at("coin_balance").c_str()) -
+                      std::atoll((*lines)[0].at("coin_balance").c_str()),
                   Stage1Payout((*lines)[1].at("result")));
 }
 

@@ -1,17 +1,15 @@
 // What a player's own user may do on the server, what the host lets through to the game, and TLS.
 
 #include "OnlineTestSupport.h"
-
 #include "platform/engine/Engine.h"
 #include "platform/host/NatsHost.h"
 #include "services/SCENENUM.h"
 #include "state/hDataManager.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace online_test {
@@ -20,7 +18,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kPace = 2.0f;
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 TEST(OnlineSecurity, ARogueClientIsRefusedOrIgnoredAndTheHonestMatchFinishes) {
     OnlineWorld world(3);
@@ -30,7 +30,8 @@ TEST(OnlineSecurity, ARogueClientIsRefusedOrIgnoredAndTheHonestMatchFinishes) {
     InProcessGame bob(world, 2, 62, kPace, "bob");
     ASSERT_TRUE(bob.Ready());
     bob.bot().SetMatchesWanted(1);
-    ASSERT_TRUE(bob.FramesUntil([&] { return bob.bot().InSteadyPlay(bob.engine()); }, 60.0)) << alice->Output();
+    ASSERT_TRUE(bob.FramesUntil([&] { return bob.bot().InSteadyPlay(bob.engine()); }, 60.0))
+        << alice->Output();
 
     SimulatedPlayer rogue(world.Endpoint(3), 1, "rogue");
     std::string error;
@@ -58,7 +59,8 @@ TEST(OnlineSecurity, ARogueClientIsRefusedOrIgnoredAndTheHonestMatchFinishes) {
     EXPECT_EQ(rogue.Received(), 0) << "the rogue read someone else's messages";
     EXPECT_NE(rogue.LastError(), "") << "the server reported no violation";
     EXPECT_GE(bob.host().RefusedMessages() - before, 2000 + 7);
-    EXPECT_FALSE(rogue.PublishRaw("dk.p.p3.p2", std::string(100000, 'x'))) << "over the server's payload limit";
+    EXPECT_FALSE(rogue.PublishRaw("dk.p.p3.p2", std::string(100000, 'x')))
+        << "over the server's payload limit";
 
     ASSERT_TRUE(bob.FramesUntil([&] { return bob.bot().MatchesFinished() == 1; }, 45.0 / kPace + 15.0));
     const auto reports = bob.bot().TakeMatchReports();
@@ -106,9 +108,11 @@ TEST(OnlineSecurity, TheOpponentsMessagesAreCheckedBeforeTheyReachTheGame) {
 // A CA and a server certificate for "localhost", made with the openssl tool.
 bool MakeCertificates(const std::string& folder) {
     const std::string command =
-        "cd '" + folder + "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=dunkavor-test-ca "
+        "cd '" + folder +
+        "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=dunkavor-test-ca "
         "-keyout ca.key -out ca.pem >/dev/null 2>&1 && "
-        "openssl req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout server.key -out server.csr >/dev/null 2>&1 && "
+        "openssl req -newkey rsa:2048 -nodes -subj /CN=localhost -keyout server.key -out server.csr "
+        ">/dev/null 2>&1 && "
         "printf 'subjectAltName=DNS:localhost' > san.ext && "
         "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile san.ext "
         "-out server.pem >/dev/null 2>&1";
@@ -116,7 +120,8 @@ bool MakeCertificates(const std::string& folder) {
 }
 
 TEST(OnlineSecurity, AServerOffTheLoopbackAddressIsReachedOnlyOverVerifiedTls) {
-    const std::string folder = (std::filesystem::temp_directory_path() / ("dunkavor-tls-" + std::to_string(FreePort()))).string();
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("dunkavor-tls-" + std::to_string(FreePort()))).string();
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(MakeCertificates(folder));
     matchmaker::ServerConfig tls = matchmaker::MakeServerConfig(1);
