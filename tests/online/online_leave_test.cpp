@@ -102,6 +102,29 @@ TEST(OnlineLeave, ACancelOfTheGameAfterThePairingTellsTheOpponent) {
     EXPECT_TRUE(bob.data().bIsAI) << "the game's own side falls back to the computer";
 }
 
+TEST(OnlineLeave, AMatchLostToOurOwnDroppedConnectionCountsAsTheOpponentLeaving) {
+    OnlineWorld world(2);
+    ASSERT_TRUE(world.Ready());
+    ASSERT_GE(world.StartMatchmaker(), 0);
+    WaitingOpponent sim(world);
+    ASSERT_TRUE(sim.connected);
+    sim.player.StartBeating(150);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    InProcessGame bob(world, 2, 33, kPace, "bob");
+    ASSERT_TRUE(bob.FramesUntil(
+        [&] { return bob.engine().ActiveScene() == Scene_Multi && bob.data().bTimeCountStart; }, 40.0));
+    ASSERT_FALSE(bob.data().bIsAI);
+    world.node(0).Kill(); // the only server: no node to reconnect to
+    const auto dropped = Clock::now();
+    ASSERT_TRUE(bob.FramesUntil([&] { return bob.data().bIsAI; }, 6.0));
+    const double seconds = SecondsSince(dropped);
+    EXPECT_GE(seconds, dk::NatsHostOptions{}.connectionLostMs / 1000.0 - 0.1);
+    EXPECT_LT(seconds, dk::NatsHostOptions{}.connectionLostMs / 1000.0 + 1.0);
+    const MultiManager* controller = bob.engine().FindObjectOfType<MultiManager>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->_isOppExit);
+}
+
 TEST(OnlineLeave, ASearchWithNobodyElseFallsBackToTheComputerAfterEightSeconds) {
     OnlineWorld world(2);
     ASSERT_TRUE(world.Ready());
