@@ -1,11 +1,11 @@
 #include "play/GoalInCheck.h"
 
-#include "play/StartBlockPad.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "play/ScoreBoard.h"
 #include "play/StageBest.h"
+#include "play/StartBlockPad.h"
 #include "state/AddSaturating.h"
 #include "state/hDataManager.h"
 #include "versus/hNetworkMessage.h"
@@ -35,7 +35,9 @@ void GoalInCheck::TriggerEntered(dk::Collider& other) {
     engine().operations().CallOnObject(other.gameObject(), "IsCleanShoot", "");
 }
 
-void GoalInCheck::ExpectedCollider(dk::Collider* collider) { expectedCollider = collider; }
+void GoalInCheck::ExpectedCollider(dk::Collider* collider) {
+    expectedCollider = collider;
+}
 
 // In this order: the score and goal count; the score text; the goal sounds and the clean-shot
 // counters; the scoreboard picture and the stage's best score (stages 1 to 6 only); the report to the
@@ -48,6 +50,14 @@ void GoalInCheck::AddScore(int addScore) {
         return;
     }
     hDataManager& data = *hDataManager::getInstance();
+    // In versus the buzzer ends scoring: a ball still in the air at the time-out, or thrown before
+    // the clock starts, does not count. The opponent sees a goal only when it is relayed before its
+    // own result shows, so a goal in this player's time-out blink could count here and never there,
+    // and the two scoreboards would disagree on who won.
+    if (!data.bTimeCountStart && engine().operations().FindActive(engine(), "EnemyScoreView_m")) {
+        engine().log().Write("AddScore: a versus goal while the match clock stands; ignored");
+        return;
+    }
     AddSaturating(Score, addScore);
     AddSaturating(data.iGoalCount, 1);
 

@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth fonts-noto-core fonts-noto-cjk
   clang libclang-rt-14-dev
   openjdk-17-jdk-headless
+  nats-server libnats-dev
 )
 
 missing=()

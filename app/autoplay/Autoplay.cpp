@@ -2,16 +2,19 @@
 
 #include "app/autoplay/BotSession.h"
 #include "app/autoplay/ScratchFolder.h"
+#include "app/core/OnlineSetup.h"
 #include "app/core/RunRecorder.h"
 #include "app/core/Startup.h"
 #include "platform/engine/Engine.h"
 #include "state/hDataManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace app {
 
@@ -111,6 +114,7 @@ int PlayChallenge(const DesktopOptions& options, autoplay::ChallengeSession& ses
 int PlayVersus(const DesktopOptions& options, autoplay::VersusSession& session, std::ostream& out,
                std::ostream& err) {
     autoplay::VersusBot& bot = session.bot();
+    bot.SetMatchesWanted(options.autoplayRuns);
     int outcomes[3] = {0, 0, 0}; // by MatchResult
     long long goals = 0;
     const int status = PlayRounds(
@@ -122,7 +126,9 @@ int PlayVersus(const DesktopOptions& options, autoplay::VersusSession& session, 
             for (const autoplay::MatchReport& r : bot.TakeMatchReports()) {
                 out << "match=" << r.match << " score=" << r.score << " opp_score=" << r.oppScore
                     << " result=" << ResultName(r.result) << " goals=" << r.goals << " stake=" << r.stake
-                    << " coins=" << r.coins << " coin_balance=" << r.coinBalance << '\n';
+                    << " coins=" << r.coins << " coin_balance=" << r.coinBalance
+                    << " opponent=" << (r.remote ? "remote" : "computer") << " opp_name=" << r.oppName
+                    << " start=" << (r.rematch ? "rematch" : "search") << '\n';
                 ++outcomes[static_cast<int>(r.result)];
                 goals += r.goals;
             }
@@ -138,6 +144,28 @@ int PlayVersus(const DesktopOptions& options, autoplay::VersusSession& session, 
         << " coin_balance=" << hDataManager::getInstance()->iCoin
         << " game_seconds=" << GameSeconds(session.engine()) << '\n';
     return 0;
+}
+
+// Versus through a server: the opponent plays in real time, so the frames are paced to it (times --pace).
+int PlayVersusOnline(const DesktopOptions& options, dk::Engine& engine, std::ostream& out, std::ostream& err) {
+    dk::DesktopHostOptions hostOptions;
+    hostOptions.language = options.language;
+    std::string error;
+    InstallPlayerHost(engine, options, hostOptions, error);
+    if (!error.empty())
+        err << "online: " << error << '\n';
+    using Clock = std::chrono::steady_clock;
+    const auto wallPerFrame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(options.FrameSeconds() / options.pace));
+    Clock::time_point next = Clock::now();
+    auto frame = [&engine, &next, wallPerFrame](float seconds) {
+        engine.Frame(seconds);
+        next = std::max(next + wallPerFrame, Clock::now() - 4 * wallPerFrame); // a slow frame is not made up for long
+        std::this_thread::sleep_until(next);
+        return true;
+    };
+    autoplay::VersusSession session(engine, frame, options.autoplayStage, options.seed, options.FrameSeconds());
+    return PlayVersus(options, session, out, err);
 }
 
 } // namespace
@@ -161,6 +189,16 @@ int RunAutoplay(const DesktopOptions& options, std::ostream& out, std::ostream& 
         return 1;
     }
     if (options.autoplay == "versus") {
+        // Whether a versus server is configured is read from the settings of an engine that records
+        // nothing: only the engine that plays writes the recording.
+        GameOptions probe = game;
+        probe.onCreated = nullptr;
+        if (!ResolveVersusServer(options, *CreateGameEngine(probe)).servers.empty()) {
+            std::unique_ptr<dk::Engine> engine = CreateGameEngine(game);
+            const int status = StatusAfterSaves(PlayVersusOnline(options, *engine, out, err), *engine, err);
+            FinishRecording(*engine);
+            return status;
+        }
         autoplay::VersusSession session(game, options.autoplayStage, options.seed, options.FrameSeconds());
         const int status = StatusAfterSaves(PlayVersus(options, session, out, err), session.engine(), err);
         FinishRecording(session.engine());

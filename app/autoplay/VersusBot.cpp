@@ -20,6 +20,7 @@ constexpr uint32_t kEarnerSeedOffset = 0x9e3779b9u;
 // later; a panel up for a minute has lost its way.
 constexpr long long kWaitingPatienceFrames = 60 * 60;
 constexpr int kResultPatienceFrames = 60; // a second for the result panel's buttons to come up
+constexpr int kRematchPatienceFrames = 60 * 15; // the opponent has this long to answer a rematch
 
 const dk::GameObject* Shown(dk::Engine& engine, const char* name) {
     const dk::GameObject* object = engine.Find(name);
@@ -79,8 +80,14 @@ void VersusBot::BeforeFrame(dk::Engine& engine) {
 
 void VersusBot::SceneLoaded(dk::Engine& engine) {
     if (engine.ActiveScene() == Scene_Multi) {
-        m_resultRead = false;
-        m_goalsAtStart = hDataManager::getInstance()->iGoalCount;
+        m_rematch = m_resultRead; // the court came back without the menu in between
+        if (m_rematch)
+            FinishMatch();
+        const hDataManager* data = hDataManager::getInstance();
+        m_goalsAtStart = data->iGoalCount;
+        m_opponentRemote = !data->bIsAI;
+        m_oppName = data->sOppName;
+        m_rematchFrames = 0;
     }
     m_waitingFrames = 0;
 }
@@ -125,9 +132,17 @@ void VersusBot::InMatch(dk::Engine& engine) {
         return;
     }
     ReadResult(engine);
-    // Another match when the coins pay its stake; otherwise back to the menu, to earn them.
+    // Another match when the coins pay its stake (the same opponent when it is still there);
+    // otherwise back to the menu, to earn them.
     const long long coinsAfter = hDataManager::getInstance()->iCoin + m_current.coins;
-    if ((coinsAfter >= Stake() && TapIfThere(engine, "FindBt")) || TapIfThere(engine, "ResultExitBt"))
+    const bool last = m_matchesWanted > 0 && m_matchesFinished + 1 >= m_matchesWanted;
+    if (!last && coinsAfter >= Stake() && Shown(engine, "RetryBt") && m_rematchFrames <= kRematchPatienceFrames) {
+        if (m_rematchFrames++ == 0)
+            TapIfThere(engine, "RetryBt");
+        ResetIdle();
+        return;
+    }
+    if ((!last && coinsAfter >= Stake() && TapIfThere(engine, "FindBt")) || TapIfThere(engine, "ResultExitBt"))
         return;
     if (++m_resultFrames > kResultPatienceFrames)
         Stop("the result panel offers nothing the bot can tap (ResultExitBt: " +
@@ -149,6 +164,9 @@ void VersusBot::ReadResult(dk::Engine& engine) {
     m_current.goals = hDataManager::getInstance()->iGoalCount - m_goalsAtStart;
     m_current.stake = Stake();
     m_current.coins = LabelNumber(engine.Find("GetCoinText")) + LabelNumber(engine.Find("getBonusText"));
+    m_current.remote = m_opponentRemote;
+    m_current.rematch = m_rematch;
+    m_current.oppName = m_oppName;
 }
 
 // Back in the menu: the payout is in the coins.

@@ -4,6 +4,7 @@
 #include "app/autoplay/ChallengeBot.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dk {
@@ -24,6 +25,9 @@ struct MatchReport {
     long long stake = 0;       // taken when the match started
     long long coins = 0;       // paid by the result panel: its coins and its bonus
     long long coinBalance = 0; // after the payout, back in the menu
+    bool remote = false;       // the opponent was a remote player when the match began
+    bool rematch = false;      // began as a rematch of the match before, without a search
+    std::string oppName;
 };
 
 // A challenge run the bot played to earn the coins of a stake it could not pay.
@@ -38,8 +42,10 @@ struct EarningReport {
 // menu it opens the versus tab and enters the stage; the waiting room finds no remote opponent on
 // this host, so after eight seconds the computer takes the match; on the court it throws (see
 // Shooter); on the result panel it reads the outcome and searches a new opponent, or leaves for the
-// menu when the coins cannot pay the next stake. When they cannot, it plays challenge runs of stage 1
-// until they can, as long as the shortfall is one a few runs can earn.
+// menu when the coins cannot pay the next stake. Against a remote opponent who is still there it
+// asks for a rematch (but not after its last match, which it leaves). When the coins cannot pay,
+// it plays challenge runs of stage 1 until they can, as long as the shortfall is one a few runs can
+// earn.
 class VersusBot : public Bot {
 public:
     // The largest shortfall the bot earns in challenge runs before a match; a larger one stops it.
@@ -53,6 +59,8 @@ public:
     bool InSteadyPlay(dk::Engine& engine) const override;
 
     int MatchesFinished() const { return m_matchesFinished; }
+    // The matches the session plays: after the last one the bot leaves instead of asking a rematch.
+    void SetMatchesWanted(int matches) { m_matchesWanted = matches; }
     int EarningRuns() const { return m_earningRuns; }
     // Reports since the last call.
     std::vector<MatchReport> TakeMatchReports();
@@ -84,6 +92,11 @@ private:
     int m_earningRunsInARow = 0;
     int m_earnerRunsSeen = 0;
     EarningReport m_earnerRun;
+    bool m_opponentRemote = false; // of the match on the court
+    bool m_rematch = false;
+    std::string m_oppName;
+    int m_matchesWanted = 0;       // 0: no end (the bot asks for every rematch it can)
+    int m_rematchFrames = 0;       // frames since the bot asked for a rematch
     long long m_waitingFrames = 0; // frames the waiting panel has been up
     int m_resultFrames = 0;        // frames on the result panel without a button to tap
 };

@@ -196,6 +196,20 @@ bool ParseOptions(const std::vector<std::string>& args, DesktopOptions& out, std
             }
         } else if (flag == "--consent-reset") {
             options.consentReset = true;
+        } else if (flag == "--versus-server") {
+            if (!value(options.versusServer))
+                return false;
+            if (options.versusServer != "off" && options.versusServer.rfind("nats://", 0) != 0 &&
+                options.versusServer.rfind("tls://", 0) != 0) {
+                error = "--versus-server wants nats://HOST:PORT (or off), not " + options.versusServer;
+                return false;
+            }
+        } else if (flag == "--versus-creds") {
+            if (!value(options.versusCreds))
+                return false;
+        } else if (flag == "--pace") {
+            if (!number(options.pace, 0.1f, 100.0f, "a speed from 0.1 to 100 times real time"))
+                return false;
         } else if (flag == "--autoplay") {
             if (!value(options.autoplay))
                 return false;
@@ -240,6 +254,7 @@ std::string Usage() {
            "                [--ad-fill-rate R] [--ad-load-delay S] [--ad-reward-seconds S]\n"
            "                [--consent-status STATUS] [--consent-reset]\n"
            "                [--autoplay challenge|versus [--stage N] [--runs K]]\n"
+           "                [--versus-server nats://HOST:PORT|off] [--versus-creds FILE] [--pace F]\n"
            "\n"
            "  --headless        run without a window or sound; with --script, run the script's commands,\n"
            "                    else play from the first scene for a few seconds and print each scene\n"
@@ -270,6 +285,12 @@ std::string Usage() {
            "                    match and a summary (headless; without --data-dir in a scratch folder)\n"
            "  --stage N         stage 1-6 the bot plays (default 1)\n"
            "  --runs K          runs or matches the bot plays (default 1)\n"
+           "  --versus-server URL\n"
+           "                    online versus through this NATS server (several: comma-separated),\n"
+           "                    stored for later runs; off: versus against the computer only\n"
+           "  --versus-creds FILE\n"
+           "                    the player's user on that server: user=, password= and ca= lines\n"
+           "  --pace F          a headless run that plays online runs at F times real time (default 1)\n"
            "  --help            this text\n";
 }
 

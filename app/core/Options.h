@@ -43,6 +43,14 @@ struct DesktopOptions {
     int autoplayStage = 1;
     int autoplayRuns = 1;
 
+    // Online versus: --versus-server nats://HOST:PORT[,nats://HOST:PORT...] ("off" forgets it) and
+    // --versus-creds FILE (user=, password=, ca= lines); both are stored in the settings for later
+    // runs. --pace F paces a headless run that plays online at F times real time (the opponent plays
+    // in real time too).
+    std::string versusServer;
+    std::string versusCreds;
+    float pace = 1.0f;
+
     float FrameSeconds() const { return frameMs / 1000.0f; }
     GameOptions ToGameOptions() const;
 };

@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopGame.h"
 
+#include "app/core/OnlineSetup.h"
 #include "app/core/RunRecorder.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/engine/Engine.h"
@@ -38,7 +39,8 @@ DesktopGame::DesktopGame(const DesktopOptions& options) : m_options(options) {
     dk::DesktopHostOptions hostOptions;
     hostOptions.language = options.language;
     hostOptions.playerName = InstallDesktopPlayerName(*m_engine);
-    m_host = dk::InstallDesktopHost(*m_engine, hostOptions);
+    std::string onlineError; // already on the log; the desktop host then plays versus offline
+    m_host = InstallPlayerHost(*m_engine, options, hostOptions, onlineError);
     if (RunRecorder* recorder = RecorderOf(*m_engine))
         recorder->WatchHost(); // the desktop host's answers (device identifier, country) are recorded
     m_audio = dk::SdlMixerBackend::Open(m_engine->log());

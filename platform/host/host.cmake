@@ -25,3 +25,16 @@ if(JNI_FOUND)
 else()
   message(STATUS "JniHost: not built, no JDK with jni.h found (install openjdk-17-jdk-headless)")
 endif()
+
+# Online versus (NatsHost, NatsLink) needs the NATS C client (Debian: libnats-dev); without it the
+# desktop plays versus against the computer only, as before.
+# Debian's CMake package file of libnats names a static library the package does not ship, so the
+# library is found through pkg-config.
+pkg_check_modules(NATS QUIET IMPORTED_TARGET GLOBAL libnats)
+if(NATS_FOUND)
+  target_link_libraries(dunkavor_platform PUBLIC PkgConfig::NATS)
+  target_compile_definitions(dunkavor_platform PUBLIC DUNKAVOR_HAS_NATS=1)
+  message(STATUS "NatsHost: built against the NATS C client ${NATS_VERSION}")
+else()
+  message(STATUS "NatsHost: not built, no NATS C client found (install libnats-dev)")
+endif()

@@ -78,6 +78,23 @@ TEST(VersusResultIsFinal, AGoalDuringTheTimeOutStillCounts) {
     EXPECT_EQ(game.TextOf("oppScore"), "2");
 }
 
+// The buzzer ends this player's scoring: a ball in the air at the time-out does not count, and is not
+// relayed, so both players' scoreboards agree.
+TEST(VersusResultIsFinal, AnOwnGoalAfterTheBuzzerDoesNotCount) {
+    Game game = RemoteMatch();
+    game.LoadMulti();
+    ASSERT_TRUE(game.FramesUntil([&] { return game.Data().bTimeCountStart; }, 60 * 10));
+    game.engine->operations().CallOnType(*game.engine, "GoalInCheck", "AddScore", "2");
+    ASSERT_EQ(game.engine->FindObjectOfType<GoalInCheck>()->Score, 2) << "a goal while the clock runs";
+    ASSERT_TRUE(game.FramesUntil([&] { return game.Shown("_TimeOutPanel"); }, 60 * 60));
+    const size_t sent = game.Host().Messages().size();
+    game.engine->operations().CallOnType(*game.engine, "GoalInCheck", "AddScore", "3");
+    game.Frame();
+    EXPECT_EQ(game.engine->FindObjectOfType<GoalInCheck>()->Score, 2);
+    EXPECT_EQ(game.Host().Messages().size(), sent) << "nothing relayed";
+    EXPECT_GE(game.LogLinesWith("while the match clock stands"), 1);
+}
+
 // --- goal points --------------------------------------------------------------------------------------
 
 TEST(VersusOpponentGoal, PointsOutsideZeroToThreeAreIgnoredAndLogged) {

@@ -283,6 +283,8 @@ TEST(VersusMatch, OpponentScoreHasThreeDigitsAndIgnoresTextThatIsNoNumber) {
 TEST(VersusMatch, GoalsCrossFadeTheScoreboardCentre) {
     Game game({1, Match(1, true)});
     game.LoadMulti();
+    ASSERT_TRUE(game.FramesUntil([&] { return game.Data().bTimeCountStart; }, 60 * 10))
+        << "goals count on the clock";
     auto* board = game.Find<ScoreBoard_m>();
     const std::string multi = "UI/1_ingame/scoreboard_info_multi";
     const std::string three = "UI/1_ingame/scoreboard_info_3point";
