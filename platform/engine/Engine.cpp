@@ -64,7 +64,9 @@ Engine::~Engine() {
     }
 }
 
-Engine* Engine::Current() { return t_engines.empty() ? nullptr : t_engines.back(); }
+Engine* Engine::Current() {
+    return t_engines.empty() ? nullptr : t_engines.back();
+}
 
 void Engine::MakeCurrent() {
     if (!t_engines.empty() && t_engines.back() == this)
@@ -91,7 +93,8 @@ void Engine::Frame(float realDt) {
     m_clock.Advance(unscaled);
 
     m_mailbox.Drain();
-    m_input.Sample();
+    const PixelRect frame = m_screen.Frame();
+    m_input.Sample(glm::vec2(frame.x, frame.y), glm::vec2(frame.x + frame.width, frame.y + frame.height));
     RunPhysicsSteps();
 
     // Behaviours attached from here on are appended and wait for the next frame (m_createdFrame).
@@ -276,12 +279,13 @@ void Engine::FlushDestroyed() {
     for (auto& [type, slot] : m_singletons)
         if (slot && slot->m_destroyed)
             slot = nullptr;
-    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
-                                     [](const std::unique_ptr<SequenceSlot>& s) { return s->owner->m_destroyed; }),
-                      m_sequences.end());
-    m_behaviours.erase(std::remove_if(m_behaviours.begin(), m_behaviours.end(),
-                                      [](Behaviour* b) { return b->m_destroyed; }),
-                       m_behaviours.end());
+    m_sequences.erase(
+        std::remove_if(m_sequences.begin(), m_sequences.end(),
+                       [](const std::unique_ptr<SequenceSlot>& s) { return s->owner->m_destroyed; }),
+        m_sequences.end());
+    m_behaviours.erase(
+        std::remove_if(m_behaviours.begin(), m_behaviours.end(), [](Behaviour* b) { return b->m_destroyed; }),
+        m_behaviours.end());
     for (auto& object : m_objects) {
         if (!object->m_destroyed)
             continue;
@@ -336,7 +340,9 @@ GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* par
 
 // --- scenes -----------------------------------------------------------------------------------
 
-void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { m_scenes[buildIndex] = std::move(builder); }
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {
+    m_scenes[buildIndex] = std::move(builder);
+}
 
 std::vector<int> Engine::SceneIndices() const {
     std::vector<int> indices;
@@ -390,7 +396,9 @@ void Engine::DoSceneLoad(int buildIndex) {
 
 // --- sequences --------------------------------------------------------------------------------
 
-void Sequence::promise_type::unhandled_exception() { throw; }
+void Sequence::promise_type::unhandled_exception() {
+    throw;
+}
 
 Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(WaitSeconds w) {
     wait = {};
@@ -494,9 +502,10 @@ void Engine::ResumeSequences() {
         if (WaitIsOver(slot->sequence.handle().promise().wait))
             ResumeSlot(*slot);
     }
-    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
-                                     [](const std::unique_ptr<SequenceSlot>& s) { return s->stopped && !s->running; }),
-                      m_sequences.end());
+    m_sequences.erase(
+        std::remove_if(m_sequences.begin(), m_sequences.end(),
+                       [](const std::unique_ptr<SequenceSlot>& s) { return s->stopped && !s->running; }),
+        m_sequences.end());
 }
 
 } // namespace dk

@@ -1,5 +1,6 @@
 #include "platform/engine/Services.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -9,6 +10,18 @@
 #include <iostream>
 
 namespace dk {
+
+PixelRect Screen::Frame() const {
+    const float w = static_cast<float>(std::max(0, width));
+    const float h = static_cast<float>(std::max(0, height));
+    PixelRect frame{0.0f, 0.0f, w, h};
+    const float frameWidth = h * frameAspect;
+    if (frameAspect <= 0.0f || frameWidth >= w)
+        return frame;
+    frame.width = frameWidth;
+    frame.x = (w - frameWidth) * 0.5f;
+    return frame;
+}
 
 // --- Mailbox ----------------------------------------------------------------------------------
 
@@ -155,7 +168,8 @@ double Clock::NowSeconds() const {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    DateTime d{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    DateTime d{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+               local.tm_hour,        local.tm_min,     local.tm_sec};
     const auto sub = std::chrono::duration<double>(now.time_since_epoch()).count();
     return static_cast<double>(d.ToSeconds()) + (sub - std::floor(sub));
 }
@@ -166,7 +180,9 @@ void Clock::Set(const DateTime& t) {
     m_elapsed = 0.0;
 }
 
-void Clock::UseSystem() { m_set = false; }
+void Clock::UseSystem() {
+    m_set = false;
+}
 
 void Clock::Advance(double seconds) {
     if (m_set)
@@ -272,7 +288,8 @@ float Settings::GetFloat(const std::string& key, float fallback) const {
 
 void Settings::SetFloat(const std::string& key, float value) {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value); // shortest text that reads back exactly
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value); // shortest text that reads back exactly
     m_values[key] = ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

@@ -3,7 +3,9 @@
 namespace dk {
 
 namespace {
-bool IsDown(TouchPhase phase) { return phase != TouchPhase::Ended && phase != TouchPhase::Canceled; }
+bool IsDown(TouchPhase phase) {
+    return phase != TouchPhase::Ended && phase != TouchPhase::Canceled;
+}
 } // namespace
 
 void Input::SetTouch(TouchPhase phase, const glm::vec2& position) {
@@ -72,6 +74,18 @@ void Input::Sample() {
     m_touch.deltaPosition = (m_hasTouch && hadTouch && m_touch.phase != TouchPhase::Began)
                                 ? m_touch.position - previous
                                 : glm::vec2(0.0f);
+}
+
+void Input::Sample(const glm::vec2& areaMin, const glm::vec2& areaMax) {
+    Sample();
+    if (!m_hasTouch) {
+        m_strokeOutside = false;
+        return;
+    }
+    if (m_touch.phase == TouchPhase::Began) {
+        const glm::vec2& p = m_touch.position;
+        m_strokeOutside = p.x < areaMin.x || p.x > areaMax.x || p.y < areaMin.y || p.y > areaMax.y;
+    }
 }
 
 } // namespace dk
