@@ -109,23 +109,32 @@ void UiRenderer::Draw(Engine& engine, int width, int height, int language) {
     m_drawCalls = 0;
     m_blankTexts = 0;
     m_pending.clear();
-    {
-        // Whole pixels the frame covers at least half of.
-        const PixelRect frame = engine.screen().Frame();
-        const int left = static_cast<int>(std::lround(frame.x));
-        const int bottom = static_cast<int>(std::lround(frame.y));
-        m_frame = {left, bottom, static_cast<int>(std::lround(frame.x + frame.width)) - left,
-                   static_cast<int>(std::lround(frame.y + frame.height)) - bottom};
-    }
-    DimBands(width, height);
+    m_frameRect = engine.screen().Frame();
+    // Every pixel the frame touches; where a band meets the frame, the band's quad and the canvas's
+    // quads share the edge, so each such pixel is drawn by one of them.
+    const int left = static_cast<int>(std::floor(m_frameRect.x));
+    const int bottom = static_cast<int>(std::floor(m_frameRect.y));
+    m_frame = {left, bottom, static_cast<int>(std::ceil(m_frameRect.x + m_frameRect.width)) - left,
+               static_cast<int>(std::ceil(m_frameRect.y + m_frameRect.height)) - bottom};
+    bool bandsDone = false;
     VisitUi(engine, [&](const UiDrawItem& item) {
         if (item.color.a <= 0.0f)
             return;
+        if (!bandsDone) {
+            // The lowest picture, when it covers the frame, is the scene's backdrop: it goes on into
+            // the side bands, dimmed there with whatever 3D scene shows through.
+            if (item.kind == UiDrawItem::Kind::Image && CoversFrame(item.screenRect))
+                DrawBackdrop(item, width, height);
+            DimBands(width, height);
+            bandsDone = true;
+        }
         if (item.kind == UiDrawItem::Kind::Image)
             DrawImage(item);
         else
             DrawText(item, language);
     });
+    if (!bandsDone)
+        DimBands(width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -178,13 +187,36 @@ void UiRenderer::Flush() {
     glBindVertexArray(0);
 }
 
+bool UiRenderer::CoversFrame(const Rect& rect) const {
+    constexpr float kSlack = 1.0f; // pixels
+    return rect.min.x <= m_frameRect.x + kSlack && rect.min.y <= m_frameRect.y + kSlack &&
+           rect.max.x >= m_frameRect.x + m_frameRect.width - kSlack &&
+           rect.max.y >= m_frameRect.y + m_frameRect.height - kSlack;
+}
+
+void UiRenderer::DrawBackdrop(const UiDrawItem& item, int width, int height) {
+    if (m_frame.width >= width || m_frameRect.width <= 0.0f)
+        return;
+    // Grown about its centre until it spans the screen's width, keeping its aspect.
+    UiDrawItem wide = item;
+    const float grow = static_cast<float>(width) / m_frameRect.width;
+    const glm::vec2 centre = item.screenRect.Center();
+    const glm::vec2 half = item.screenRect.Size() * (0.5f * grow);
+    wide.screenRect = Rect{centre - half, centre + half};
+    const size_t before = m_pending.size();
+    DrawImage(wide);
+    if (m_pending.size() > before)
+        m_pending.back().clip = Scissor{0, 0, width, height};
+}
+
 void UiRenderer::DimBands(int width, int height) {
     if (m_frame.width >= width)
         return;
     const glm::vec4 shade(0.02f, 0.03f, 0.06f, 0.72f);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const float left = static_cast<float>(m_frame.x);
-    const float right = static_cast<float>(m_frame.x + m_frame.width);
+    // Edges where the frame's own are, so that no column is left to neither the bands nor the frame.
+    const float left = m_frameRect.x;
+    const float right = m_frameRect.x + m_frameRect.width;
     for (const Rect& band : {Rect{{0.0f, 0.0f}, {left, h}}, Rect{{right, 0.0f}, {w, h}}}) {
         Pending p{Quad{{band.min, {band.max.x, band.min.y}, {band.min.x, band.max.y}, band.max}, 0, 0, 1, 1},
                   shade, Mode::Solid, 0};

@@ -17,7 +17,8 @@ struct UiDrawItem;
 // tinted, filled horizontally, vertically or radially, aspect kept when asked) and texts (shaped by
 // the text cache in the given language, aligned in their rectangles, best fit, vertical clipping),
 // both turned by the rotation of their objects and ancestors about each one's pivot. Canvases are
-// clipped to the screen's frame; the side bands of a pillarboxed screen dim the scene behind them.
+// clipped to the screen's frame; the side bands of a pillarboxed screen show the lowest canvas's
+// backdrop picture, or else the 3D scene, dimmed.
 class UiRenderer {
 public:
     UiRenderer(TextureCache& textures, TextCache& texts);
@@ -58,11 +59,15 @@ private:
     };
     void DrawImage(const UiDrawItem& item);
     void DrawText(const UiDrawItem& item, int language);
-    // The side bands of a pillarboxed screen: the scene behind them dimmed.
+    bool CoversFrame(const Rect& rect) const;
+    // The scene's backdrop picture carried on into the side bands of a pillarboxed screen.
+    void DrawBackdrop(const UiDrawItem& item, int width, int height);
+    // The side bands of a pillarboxed screen: what is behind them dimmed.
     void DimBands(int width, int height);
     void Flush();
 
-    Scissor m_frame; // the screen's frame during Draw: no canvas draws outside it
+    PixelRect m_frameRect; // the screen's frame during Draw
+    Scissor m_frame;       // the screen's frame during Draw: no canvas draws outside it
     std::vector<Pending> m_pending;
     std::vector<float> m_vertices;
     size_t m_capacity = 0; // quads the vertex buffer holds
