@@ -1,20 +1,20 @@
 #include "scenes/CourtBuilder.h"
 
-#include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/RingCollider.h"
-#include "platform/physics/SphereCollider.h"
 #include "play/BallScript.h"
 #include "play/GoalCheckTop.h"
 #include "play/GoalInCheck.h"
 #include "play/GoalMotion.h"
 #include "play/MainTexture.h"
 #include "play/NetTexture.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RingCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -28,9 +28,7 @@ constexpr std::array<CourtLook, 7> kCourtLooks{{
     {{0.55f, 0.38f, 0.22f, 1.0f}, {0.25f, 0.27f, 0.33f, 1.0f}, {0.10f, 0.10f, 0.15f, 1.0f}}, // none chosen
     {{0.72f, 0.50f, 0.30f, 1.0f}, {0.30f, 0.42f, 0.62f, 1.0f}, {0.45f, 0.62f, 0.85f, 1.0f}}, // stage 1: wood
     {{0.35f, 0.55f, 0.35f, 1.0f}, {0.55f, 0.55f, 0.52f, 1.0f}, {0.60f, 0.75f, 0.90f, 1.0f}}, // stage 2: park
-    {{0.45f, 0.45f, 0.50f, 1.0f},
-     {0.40f, 0.22f, 0.18f, 1.0f},
-     {0.20f, 0.18f, 0.28f, 1.0f}}, // stage 3: street
+    {{0.45f, 0.45f, 0.50f, 1.0f}, {0.40f, 0.22f, 0.18f, 1.0f}, {0.20f, 0.18f, 0.28f, 1.0f}}, // stage 3: street
     {{0.80f, 0.72f, 0.50f, 1.0f}, {0.35f, 0.60f, 0.70f, 1.0f}, {0.55f, 0.85f, 0.95f, 1.0f}}, // stage 4: beach
     {{0.25f, 0.30f, 0.55f, 1.0f}, {0.12f, 0.12f, 0.25f, 1.0f}, {0.04f, 0.04f, 0.12f, 1.0f}}, // stage 5: night
     {{0.60f, 0.15f, 0.15f, 1.0f}, {0.20f, 0.20f, 0.20f, 1.0f}, {0.30f, 0.10f, 0.10f, 1.0f}}, // stage 6: arena
@@ -43,12 +41,8 @@ constexpr float kBackWallZ = 4.0f;
 constexpr float kFloorThickness = 1.0f;
 
 // Slope of the floor: rising from the rack (z = -10) to the hoop (z = 0).
-float FloorSlope() {
-    return (kHoopFloorY - kRackFloorY) / 10.0f;
-}
-float FloorTopAt(float z) {
-    return kRackFloorY + (z + 10.0f) * FloorSlope();
-}
+float FloorSlope() { return (kHoopFloorY - kRackFloorY) / 10.0f; }
+float FloorTopAt(float z) { return kRackFloorY + (z + 10.0f) * FloorSlope(); }
 
 dk::MeshRenderer* AddMesh(dk::GameObject* object, dk::MeshRenderer::Shape shape, const glm::vec3& size,
                           const glm::vec4& color) {
@@ -60,9 +54,8 @@ dk::MeshRenderer* AddMesh(dk::GameObject* object, dk::MeshRenderer::Shape shape,
 }
 
 // A solid box with a mesh of the same size.
-dk::GameObject* AddBlock(dk::Engine& engine, const std::string& name, dk::GameObject* parent,
-                         const glm::vec3& position, const glm::vec3& size, const glm::vec4& color,
-                         const std::string& tag = "Untagged") {
+dk::GameObject* AddBlock(dk::Engine& engine, const std::string& name, dk::GameObject* parent, const glm::vec3& position,
+                         const glm::vec3& size, const glm::vec4& color, const std::string& tag = "Untagged") {
     dk::GameObject* object = engine.CreateObject(name, parent);
     object->tag = tag;
     object->transform().localPosition = position;
@@ -111,12 +104,11 @@ dk::GameObject* BuildCourt(dk::Engine& engine, int stageKind) {
     const float length = kCourtFarZ - kCourtNearZ;
     const float midZ = 0.5f * (kCourtNearZ + kCourtFarZ);
     const float angle = std::atan(FloorSlope());
-    const glm::vec3 up{0.0f, std::cos(angle),
-                       -std::sin(angle)}; // the slab's top normal, tilted towards the rack
+    const glm::vec3 up{0.0f, std::cos(angle), -std::sin(angle)}; // the slab's top normal, tilted towards the rack
     const glm::vec3 topMid{0.0f, FloorTopAt(midZ), midZ};
-    dk::GameObject* floor =
-        AddBlock(engine, "Floor", court, topMid - up * (0.5f * kFloorThickness),
-                 {2.0f * kCourtHalfWidth, kFloorThickness, length / std::cos(angle)}, look.floor, "Land");
+    dk::GameObject* floor = AddBlock(engine, "Floor", court, topMid - up * (0.5f * kFloorThickness),
+                                     {2.0f * kCourtHalfWidth, kFloorThickness, length / std::cos(angle)}, look.floor,
+                                     "Land");
     floor->transform().SetEulerAngles({-glm::degrees(angle), 0.0f, 0.0f});
     floor->GetComponent<dk::BoxCollider>()->material = {kFloorBounce, 0.6f};
     if (stageKind >= 1 && stageKind <= 6) {
@@ -129,8 +121,7 @@ dk::GameObject* BuildCourt(dk::Engine& engine, int stageKind) {
     const float apronLength = kCourtNearZ - kCameraPosition.z;
     const float apronZ = kCourtNearZ - 0.5f * apronLength;
     dk::GameObject* apron = engine.CreateObject("FloorApron", court);
-    apron->transform().localPosition =
-        glm::vec3{0.0f, FloorTopAt(apronZ), apronZ} - up * (0.5f * kFloorThickness);
+    apron->transform().localPosition = glm::vec3{0.0f, FloorTopAt(apronZ), apronZ} - up * (0.5f * kFloorThickness);
     apron->transform().SetEulerAngles({-glm::degrees(angle), 0.0f, 0.0f});
     AddMesh(apron, dk::MeshRenderer::Shape::Box,
             {2.0f * kCourtHalfWidth + 2.0f, kFloorThickness, apronLength / std::cos(angle)}, look.floor);
@@ -146,8 +137,8 @@ dk::GameObject* BuildCourt(dk::Engine& engine, int stageKind) {
     const float wallHeight = 14.0f;
     for (float side : {-1.0f, 1.0f})
         AddBlock(engine, side < 0.0f ? "WallLeft" : "WallRight", court,
-                 {side * (kCourtHalfWidth + 0.5f), kRackFloorY + 0.5f * wallHeight, midZ},
-                 {1.0f, wallHeight, length}, look.walls);
+                 {side * (kCourtHalfWidth + 0.5f), kRackFloorY + 0.5f * wallHeight, midZ}, {1.0f, wallHeight, length},
+                 look.walls);
     AddBlock(engine, "WallBack", court, {0.0f, kRackFloorY + 0.5f * wallHeight, kBackWallZ + 0.5f},
              {2.0f * kCourtHalfWidth + 2.0f, wallHeight, 1.0f}, look.walls);
     return court;
@@ -167,8 +158,7 @@ std::array<dk::GameObject*, kBallCount> BuildRack(dk::Engine& engine) {
         auto* sphere = ball->AddComponent<dk::SphereCollider>();
         sphere->radius = kBallRadius;
         sphere->material = {kBallBounce, 0.5f};
-        AddMesh(ball, dk::MeshRenderer::Shape::Sphere, glm::vec3(2.0f * kBallRadius),
-                {0.93f, 0.45f, 0.12f, 1.0f});
+        AddMesh(ball, dk::MeshRenderer::Shape::Sphere, glm::vec3(2.0f * kBallRadius), {0.93f, 0.45f, 0.12f, 1.0f});
         ball->AddComponent<dk::AudioSource>();
         ball->AddComponent<BallScript>();
         balls[static_cast<size_t>(number - 1)] = ball;
@@ -235,8 +225,7 @@ void BuildNetAnimator(dk::GameObject& net) {
         float swayDeg;  // tilt about x, degrees
         float twistDeg; // turn about y, degrees
     };
-    constexpr std::array<Swing, 3> kSwings{
-        {{0.35f, 12.0f, 0.0f}, {0.25f, 6.0f, 20.0f}, {0.45f, 18.0f, -10.0f}}};
+    constexpr std::array<Swing, 3> kSwings{{{0.35f, 12.0f, 0.0f}, {0.25f, 6.0f, 20.0f}, {0.45f, 18.0f, -10.0f}}};
     for (int k = 1; k <= 3; ++k) {
         const Swing swing = kSwings[static_cast<size_t>(k - 1)];
         dk::AnimState& state = animator->AddState("Motion" + std::to_string(k), 0.6f);
@@ -253,8 +242,7 @@ void BuildNetAnimator(dk::GameObject& net) {
             pose.eulerDegrees = {swing.swayDeg * wave, swing.twistDeg * wave, 0.0f};
             return pose;
         };
-        animator->AddTransition(
-            {"Idle", state.name, {{"MotionKind", dk::AnimCondition::Mode::Equals, k}}, false, 1.0f});
+        animator->AddTransition({"Idle", state.name, {{"MotionKind", dk::AnimCondition::Mode::Equals, k}}, false, 1.0f});
         animator->AddTransition({state.name, "Idle", {}, true, 1.0f});
     }
 }

@@ -22,23 +22,22 @@ class GoalInCheck;
 // to the player.
 namespace court {
 
-inline constexpr float kBallRadius = 0.4f; // world units
+inline constexpr float kBallRadius = 0.4f;     // world units
 inline constexpr float kBallMass = 1.0f;
 inline constexpr float kBallBounce = 0.55f;
-inline constexpr float kRimRadius = 0.8f; // centre of the ring to the middle of its tube
-inline constexpr float kRimTube = 0.06f;  // tube radius
+inline constexpr float kRimRadius = 0.8f;      // centre of the ring to the middle of its tube
+inline constexpr float kRimTube = 0.06f;       // tube radius
 inline constexpr float kRimBounce = 0.45f;
-inline constexpr float kFloorBounce =
-    0.1f;                             // a dead floor: a ball through the hoop cannot bounce back into it
-inline constexpr int kBallLayer = 10; // balls pass through each other
+inline constexpr float kFloorBounce = 0.1f;   // a dead floor: a ball through the hoop cannot bounce back into it
+inline constexpr int kBallLayer = 10;          // balls pass through each other
 inline constexpr int kBallCount = 7;
-inline constexpr float kRackZ = -10.2f;     // rest line of the rack, in front of the stop
-inline constexpr float kRackSpacing = 1.0f; // world units between neighbouring balls
-inline constexpr float kRackFloorY = -3.6f; // floor height at z = -10
-inline constexpr float kHoopFloorY = -3.0f; // floor height at z = 0, under the hoop
+inline constexpr float kRackZ = -10.2f;        // rest line of the rack, in front of the stop
+inline constexpr float kRackSpacing = 1.0f;    // world units between neighbouring balls
+inline constexpr float kRackFloorY = -3.6f;    // floor height at z = -10
+inline constexpr float kHoopFloorY = -3.0f;    // floor height at z = 0, under the hoop
 inline constexpr glm::vec3 kCameraPosition{0.0f, 5.08f, -23.99f};
-inline constexpr float kCameraPitch = 2.0f;                     // degrees, looking down
-inline constexpr float kCameraFieldOfView = 70.0f;              // degrees, vertical
+inline constexpr float kCameraPitch = 2.0f;   // degrees, looking down
+inline constexpr float kCameraFieldOfView = 70.0f; // degrees, vertical
 inline constexpr glm::vec3 kBackBoardOffset{0.0f, 0.9f, 1.11f}; // from the rim
 inline constexpr glm::vec3 kBackBoardSize{3.0f, 2.0f, 0.1f};
 inline constexpr float kBackBoardBounce = 0.5f;

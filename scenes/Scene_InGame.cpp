@@ -1,15 +1,15 @@
 #include "scenes/Scene_InGame.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiFactory.h"
 #include "play/BallsManager.h"
 #include "play/InputManager.h"
 #include "play/RimScript.h"
 #include "play/ScoreView.h"
 #include "play/StageOpening.h"
 #include "play/TimeView.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "scenes/CourtBuilder.h"
 #include "scenes/InGameUi.h"
 #include "state/hDataManager.h"
@@ -57,11 +57,9 @@ void BuildInGameCourt(dk::Engine& engine) {
 void BuildSceneInGame(dk::Engine& engine) {
     BuildInGameCourt(engine);
     AddStageOpening(engine); // stage music and the opening pad
-    BuildInGameUi(engine);   // scoreboard, pause, time-out, results and the match controller
+    BuildInGameUi(engine); // scoreboard, pause, time-out, results and the match controller
 }
 
-void RegisterSceneInGame(dk::Engine& engine) {
-    engine.RegisterScene(kSceneInGameIndex, BuildSceneInGame);
-}
+void RegisterSceneInGame(dk::Engine& engine) { engine.RegisterScene(kSceneInGameIndex, BuildSceneInGame); }
 
 } // namespace scenes

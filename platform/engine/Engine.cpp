@@ -64,9 +64,7 @@ Engine::~Engine() {
     }
 }
 
-Engine* Engine::Current() {
-    return t_engines.empty() ? nullptr : t_engines.back();
-}
+Engine* Engine::Current() { return t_engines.empty() ? nullptr : t_engines.back(); }
 
 void Engine::MakeCurrent() {
     if (!t_engines.empty() && t_engines.back() == this)
@@ -279,13 +277,12 @@ void Engine::FlushDestroyed() {
     for (auto& [type, slot] : m_singletons)
         if (slot && slot->m_destroyed)
             slot = nullptr;
-    m_sequences.erase(
-        std::remove_if(m_sequences.begin(), m_sequences.end(),
-                       [](const std::unique_ptr<SequenceSlot>& s) { return s->owner->m_destroyed; }),
-        m_sequences.end());
-    m_behaviours.erase(
-        std::remove_if(m_behaviours.begin(), m_behaviours.end(), [](Behaviour* b) { return b->m_destroyed; }),
-        m_behaviours.end());
+    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
+                                     [](const std::unique_ptr<SequenceSlot>& s) { return s->owner->m_destroyed; }),
+                      m_sequences.end());
+    m_behaviours.erase(std::remove_if(m_behaviours.begin(), m_behaviours.end(),
+                                      [](Behaviour* b) { return b->m_destroyed; }),
+                       m_behaviours.end());
     for (auto& object : m_objects) {
         if (!object->m_destroyed)
             continue;
@@ -340,9 +337,7 @@ GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* par
 
 // --- scenes -----------------------------------------------------------------------------------
 
-void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {
-    m_scenes[buildIndex] = std::move(builder);
-}
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { m_scenes[buildIndex] = std::move(builder); }
 
 std::vector<int> Engine::SceneIndices() const {
     std::vector<int> indices;
@@ -396,9 +391,7 @@ void Engine::DoSceneLoad(int buildIndex) {
 
 // --- sequences --------------------------------------------------------------------------------
 
-void Sequence::promise_type::unhandled_exception() {
-    throw;
-}
+void Sequence::promise_type::unhandled_exception() { throw; }
 
 Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(WaitSeconds w) {
     wait = {};
@@ -502,10 +495,9 @@ void Engine::ResumeSequences() {
         if (WaitIsOver(slot->sequence.handle().promise().wait))
             ResumeSlot(*slot);
     }
-    m_sequences.erase(
-        std::remove_if(m_sequences.begin(), m_sequences.end(),
-                       [](const std::unique_ptr<SequenceSlot>& s) { return s->stopped && !s->running; }),
-        m_sequences.end());
+    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
+                                     [](const std::unique_ptr<SequenceSlot>& s) { return s->stopped && !s->running; }),
+                      m_sequences.end());
 }
 
 } // namespace dk

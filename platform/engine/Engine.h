@@ -114,8 +114,8 @@ public:
     using SceneBuilder = std::function<void(Engine&)>;
     void RegisterScene(int buildIndex, SceneBuilder builder);
     bool HasScene(int buildIndex) const { return m_scenes.count(buildIndex) != 0; }
-    std::vector<int> SceneIndices() const;            // registered build indices, ascending
-    void LoadScene(int buildIndex);                   // happens at the end of the current (or next) frame
+    std::vector<int> SceneIndices() const; // registered build indices, ascending
+    void LoadScene(int buildIndex); // happens at the end of the current (or next) frame
     int ActiveScene() const { return m_activeScene; } // -1 before the first load
     bool SceneLoadPending() const { return m_pendingScene >= 0; }
     long long SceneLoadCount() const { return m_sceneLoads; }
@@ -143,9 +143,7 @@ public:
         object->SetActive(true);
         return created;
     }
-    template <class T> void RegisterSingleton(T* instance) {
-        m_singletons[std::type_index(typeid(T))] = instance;
-    }
+    template <class T> void RegisterSingleton(T* instance) { m_singletons[std::type_index(typeid(T))] = instance; }
     template <class T> T* RegisteredSingleton() const {
         auto it = m_singletons.find(std::type_index(typeid(T)));
         if (it == m_singletons.end() || !it->second || it->second->m_destroyed)
@@ -240,8 +238,8 @@ private:
     Screen m_screen;
     Application m_app;
 
-    std::vector<std::unique_ptr<GameObject>> m_objects;     // creation order
-    std::vector<Behaviour*> m_behaviours;                   // creation order
+    std::vector<std::unique_ptr<GameObject>> m_objects; // creation order
+    std::vector<Behaviour*> m_behaviours;              // creation order
     std::vector<std::unique_ptr<SequenceSlot>> m_sequences; // start order
     std::map<std::type_index, Behaviour*> m_singletons;
     std::map<std::type_index, std::shared_ptr<void>> m_services;

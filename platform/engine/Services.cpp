@@ -168,8 +168,7 @@ double Clock::NowSeconds() const {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    DateTime d{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-               local.tm_hour,        local.tm_min,     local.tm_sec};
+    DateTime d{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
     const auto sub = std::chrono::duration<double>(now.time_since_epoch()).count();
     return static_cast<double>(d.ToSeconds()) + (sub - std::floor(sub));
 }
@@ -180,9 +179,7 @@ void Clock::Set(const DateTime& t) {
     m_elapsed = 0.0;
 }
 
-void Clock::UseSystem() {
-    m_set = false;
-}
+void Clock::UseSystem() { m_set = false; }
 
 void Clock::Advance(double seconds) {
     if (m_set)
@@ -288,8 +285,7 @@ float Settings::GetFloat(const std::string& key, float fallback) const {
 
 void Settings::SetFloat(const std::string& key, float value) {
     char buf[32];
-    const auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, value); // shortest text that reads back exactly
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value); // shortest text that reads back exactly
     m_values[key] = ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

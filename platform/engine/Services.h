@@ -30,8 +30,8 @@ class Random {
 public:
     explicit Random(uint32_t seed = 1) { Seed(seed); }
     void Seed(uint32_t seed) { m_gen.seed(seed); }
-    int Range(int min, int max);       // [min, max); returns min when max <= min
-    float Range(float min, float max); // [min, max]
+    int Range(int min, int max);         // [min, max); returns min when max <= min
+    float Range(float min, float max);   // [min, max]
     float Value() { return Range(0.0f, 1.0f); }
 
 private:

@@ -3,9 +3,7 @@
 namespace dk {
 
 namespace {
-bool IsDown(TouchPhase phase) {
-    return phase != TouchPhase::Ended && phase != TouchPhase::Canceled;
-}
+bool IsDown(TouchPhase phase) { return phase != TouchPhase::Ended && phase != TouchPhase::Canceled; }
 } // namespace
 
 void Input::SetTouch(TouchPhase phase, const glm::vec2& position) {
