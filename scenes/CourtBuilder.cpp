@@ -117,6 +117,16 @@ dk::GameObject* BuildCourt(dk::Engine& engine, int stageKind) {
         floor->GetComponent<dk::MeshRenderer>()->color = glm::vec4(1.0f);
     }
 
+    // Tall phones see more of the floor in front of the rack than the court is long: a strip without a
+    // collider carries the floor on to below the camera, so no sky shows under the court.
+    const float apronLength = kCourtNearZ - kCameraPosition.z;
+    const float apronZ = kCourtNearZ - 0.5f * apronLength;
+    dk::GameObject* apron = engine.CreateObject("FloorApron", court);
+    apron->transform().localPosition = glm::vec3{0.0f, FloorTopAt(apronZ), apronZ} - up * (0.5f * kFloorThickness);
+    apron->transform().SetEulerAngles({-glm::degrees(angle), 0.0f, 0.0f});
+    AddMesh(apron, dk::MeshRenderer::Shape::Box,
+            {2.0f * kCourtHalfWidth + 2.0f, kFloorThickness, apronLength / std::cos(angle)}, look.floor);
+
     // The rack's stop: a low lip in front of the rest line that the returning balls roll against.
     const float stopDepth = 0.6f;
     const float stopZ = kRackZ - kBallRadius - 0.5f * stopDepth;

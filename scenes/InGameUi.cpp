@@ -31,6 +31,7 @@
 #include "play/TimeOutImg.h"
 #include "scenes/CourtBuilder.h"
 #include "scenes/UiLayout.h"
+#include "services/AdClearance.h"
 #include "text/DiaLackText.h"
 #include "text/ExitText.h"
 #include "text/Messages.h"
@@ -134,6 +135,7 @@ dk::GameObject* BuildConfirmation(dk::GameObject* parent, const std::string& nam
         &dk::CreateImage(parent, name, "UI/etc/popup_bg", At({0.0f, 0.0f}, {600.0f, 440.0f}))->gameObject();
     dk::Text* question = Label(popup, name + "Text", english, 36, At({0.0f, 60.0f}, {520.0f, 220.0f}));
     question->gameObject().AddComponent<Question>();
+    popup->AddComponent<AdClearance>(); // the pause's medium rectangle stays up over the confirmations
     Bound(popup, name + "Yes", "UI/etc/bt_yes", At({-130.0f, -140.0f}, {220.0f, 100.0f}), controller,
           yesOperation, yesArg);
     Bound(popup, name + "No", "UI/etc/bt_no", At({130.0f, -140.0f}, {220.0f, 100.0f}), controller, "ExitNo",
@@ -148,6 +150,7 @@ void BuildPause(Built& ui) {
         dk::CreateImage(panel, "pausePopup", "UI/1_ingame/pause_popup", At({0.0f, 0.0f}, {560.0f, 640.0f}));
     dk::GameObject* popup = &menu->gameObject();
     popup->AddComponent<PausePopup>();
+    popup->AddComponent<AdClearance>(); // the medium rectangle shows with the pause
     Label(popup, "PauseTitle", "PAUSE", 56, At({0.0f, 240.0f}, {400.0f, 80.0f}));
     Bound(popup, "ResumeButton", "UI/1_ingame/bt_resume", At({0.0f, 110.0f}, {380.0f, 110.0f}), c,
           "ClickPause");

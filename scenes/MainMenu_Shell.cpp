@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/MainMenuLayout.h"
 #include "scenes/Scene_MainMenu.h"
+#include "services/AdClearance.h"
 #include "text/QuitText.h"
 #include "text/ReviewText.h"
 
@@ -117,6 +118,7 @@ dk::GameObject* BuildQuestion(MainMenuParts& parts, const std::string& name, con
         Label(popup.card, name + "Text", std::string(message[0]), 30, At({0.0f, 40.0f}, {520.0f, 200.0f}));
     text->fontStyle = dk::Text::FontStyle::Normal;
     text->gameObject().AddComponent<Question>();
+    popup.card->AddComponent<AdClearance>(); // the quit question shows with the medium rectangle
     MenuButton(popup.card, name + "YesBt", "UI/etc/bt_yes", {-130.0f, -140.0f}, parts.menu, yes);
     MenuButton(popup.card, name + "NoBt", "UI/etc/bt_no", {130.0f, -140.0f}, parts.menu, no);
     return popup.panel;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/MainMenuLayout.h"
+#include "scenes/UiLayout.h"
 #include "scenes/VersusTab.h"
 #include "services/RewardADBt_Main.h"
 #include "state/hDataManager.h"
@@ -19,6 +20,9 @@ using namespace menu_layout;
 namespace {
 
 constexpr const char* kMenuMusic = "Audio/menu";
+constexpr const char* kEdgeElements[] = {"SideLeftBt",      "CoinBox",    "DiaBox",         "SideRightBt",
+                                         "ShopBt",          "GiftBt",     "EventDoubleImg", "EventTimerBox",
+                                         "RewardADBt_Main", "VersionText"};
 
 // The controller with its audio source and clips, and the object that holds the menu music.
 StageSelectManager* BuildController(dk::Engine& engine) {
@@ -96,6 +100,9 @@ void BuildSceneMainMenu(dk::Engine& engine) {
     BuildMainMenuShop(parts);
     BuildMainMenuGifts(parts);
     BuildMainMenuShell(parts); // the side menus, and the review and quit popups over everything
+    // The bars at the top and bottom keep to the screen's edges on phones taller than the design.
+    for (const char* name : kEdgeElements)
+        ui_layout::PinToNearerEdge(parts.screen->FindDescendant(name));
 }
 
 void RegisterSceneMainMenu(dk::Engine& engine) {

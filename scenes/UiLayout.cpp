@@ -1,5 +1,7 @@
 #include "scenes/UiLayout.h"
 
+#include "platform/ui/RectTransform.h"
+
 namespace scenes::ui_layout {
 
 dk::UiRectLayout At(const glm::vec2& position, const glm::vec2& size, const glm::vec2& anchor) {
@@ -39,6 +41,18 @@ dk::Image* DimLayer(dk::GameObject* parent, const std::string& name, float dim) 
 dk::GameObject* Hidden(dk::GameObject* object) {
     object->SetActive(false);
     return object;
+}
+
+void PinToNearerEdge(dk::GameObject* object, float designHeight) {
+    auto* rt = object ? object->GetComponent<dk::RectTransform>() : nullptr;
+    if (!rt || rt->anchorMin != kCentre || rt->anchorMax != kCentre)
+        return;
+    glm::vec2 position = rt->AnchoredPosition();
+    const bool top = position.y > 0.0f;
+    const float edge = top ? 1.0f : 0.0f;
+    rt->SetAnchors({0.5f, edge}, {0.5f, edge});
+    position.y += (top ? -0.5f : 0.5f) * designHeight;
+    rt->SetAnchoredPosition(position);
 }
 
 } // namespace scenes::ui_layout

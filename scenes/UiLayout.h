@@ -45,6 +45,11 @@ dk::Button* Bound(dk::GameObject* parent, const std::string& name, const std::st
 // A full-screen black layer of opacity `dim` that catches every touch on what lies below it.
 dk::Image* DimLayer(dk::GameObject* parent, const std::string& name, float dim);
 
+// Re-anchors an element placed from its parent's centre to the parent's nearer top or bottom edge at
+// the same distance in the design, so that on a canvas taller than the design it keeps to that edge
+// instead of leaving an empty band beside it. The design's own layout is unchanged.
+void PinToNearerEdge(dk::GameObject* object, float designHeight = 1280.0f);
+
 // Deactivates `object` and hands it back, for wiring a field to a part that starts hidden.
 dk::GameObject* Hidden(dk::GameObject* object);
 

@@ -1,6 +1,7 @@
 #include "services/UISafearea.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -31,6 +32,12 @@ bool NearlyZero(const glm::vec2& v) {
     return glm::dot(v, v) < 1e-10f;
 }
 
+// The size of the screen's frame in pixels: the whole screen, or the portrait frame of a wide one.
+glm::vec2 FrameSize(dk::Engine& engine) {
+    const dk::PixelRect frame = engine.screen().Frame();
+    return {frame.width, frame.height};
+}
+
 } // namespace
 
 UISafeareaShared& UISafearea::Shared() {
@@ -56,8 +63,8 @@ glm::vec2 UISafearea::scaledResolution() {
     if (shared._defaultResolution == glm::vec2(0.0f, 0.0f))
         shared._defaultResolution = scaler->referenceResolution;
     const float rx = shared._defaultResolution.x, ry = shared._defaultResolution.y;
-    const float width = static_cast<float>(engine.screen().width);
-    const float height = static_cast<float>(engine.screen().height);
+    const glm::vec2 frame = FrameSize(engine);
+    const float width = frame.x, height = frame.y;
     if (rx <= 0.0f || ry <= 0.0f || width <= 0.0f || height <= 0.0f)
         return shared._scaledResolution; // a minimised window or an empty design: nothing to adapt yet
     shared._scaledResolution = {rx, ry};
@@ -115,8 +122,7 @@ void UISafearea::Created() {
 
 void UISafearea::EveryFrame() {
     UISafeareaShared& shared = Shared();
-    const glm::vec2 screen{static_cast<float>(engine().screen().width),
-                           static_cast<float>(engine().screen().height)};
+    const glm::vec2 screen = FrameSize(engine());
     if (screen == shared._lastResolution)
         return;
     shared._scaledResolution = {0.0f, 0.0f};
@@ -125,6 +131,8 @@ void UISafearea::EveryFrame() {
 }
 
 void UISafearea::ApplyToCanvas() {
+    if (!_canvasScaler)
+        _canvasScaler = OwnCanvasScaler();
     if (!_canvasScaler)
         _canvasScaler = engine().FindObjectOfType<dk::CanvasScaler>();
     if (!_canvasScaler)
@@ -147,4 +155,13 @@ void UISafearea::ApplyToCanvas() {
             bg->SetOffsetMin(bg->OffsetMin() - shift);
             bg->SetOffsetMax(bg->OffsetMax() + shift);
         }
+}
+
+dk::CanvasScaler* UISafearea::OwnCanvasScaler() const {
+    // The scaler of this canvas, not the first one of the scene: canvases that survive scene loads
+    // (the ads') come before the scene's own.
+    for (const dk::GameObject* o = &gameObject(); o; o = o->Parent())
+        if (auto* scaler = o->GetComponent<dk::CanvasScaler>())
+            return scaler;
+    return nullptr;
 }

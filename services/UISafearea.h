@@ -23,17 +23,19 @@ struct UISafeareaShared {
     glm::vec2 _screenScale{0.0f, 0.0f};    // fractions; (0, 0) = to read
 };
 
-// Adapts its scene's canvas to the screen: the design size stays along one axis and the reference
-// resolution stretches along the other, so that its aspect ratio is the screen's. Applied when created
+// Adapts its scene's canvas to the screen's frame (the whole screen, or the portrait frame of a wide
+// screen): the design size stays along one axis and the reference resolution stretches along the
+// other, so that its aspect ratio is the frame's. Applied when created
 // and again on the frame after the screen size changes. It can also pull a panel inward and push
 // backgrounds outward by a margin from the screen scale, which is fixed at 1.0 x 1.0 here (no margin).
 class UISafearea : public dk::Behaviour {
 public:
     static constexpr const char* kScreenScaleText = "1.0|1.0"; // horizontal|vertical
 
-    dk::CanvasScaler* _canvasScaler = nullptr; // looked up in the scene when not set
-    dk::RectTransform* _panel = nullptr;       // pulled inward by the margin; optional
-    std::vector<dk::RectTransform*> _bg;       // pushed outward by the margin
+    dk::CanvasScaler* _canvasScaler =
+        nullptr; // when not set: the one on this object or its parents, else the scene's
+    dk::RectTransform* _panel = nullptr; // pulled inward by the margin; optional
+    std::vector<dk::RectTransform*> _bg; // pushed outward by the margin
 
     static glm::vec2 defaultReferenceResolution();
     // The adapted reference resolution, computed on first use after a change of screen size; (0, 0)
@@ -54,4 +56,5 @@ public:
 
 private:
     void ApplyToCanvas();
+    dk::CanvasScaler* OwnCanvasScaler() const;
 };

@@ -14,6 +14,42 @@ constexpr std::array<const char*, 7> kPositionNames = {"Top",        "Bottom",  
                                                        "BottomLeft", "BottomRight", "Center"};
 }
 
+Rect AdScreenRect(const Screen& screen, AdSize size, AdPosition position) {
+    constexpr float kPhoneWidthDp = 360.0f;
+    const PixelRect frame = screen.Frame();
+    const float pixelsPerDp = frame.width / kPhoneWidthDp;
+    const glm::vec2 extent =
+        glm::vec2(static_cast<float>(size.width), static_cast<float>(size.height)) * pixelsPerDp;
+    const glm::vec2 origin(frame.x, frame.y);
+    const glm::vec2 span(frame.width, frame.height);
+    glm::vec2 anchor{0.5f, 1.0f}; // fractions of the frame; the banner's own point at the same fractions
+    switch (position) {
+    case AdPosition::Top:
+        anchor = {0.5f, 1.0f};
+        break;
+    case AdPosition::Bottom:
+        anchor = {0.5f, 0.0f};
+        break;
+    case AdPosition::TopLeft:
+        anchor = {0.0f, 1.0f};
+        break;
+    case AdPosition::TopRight:
+        anchor = {1.0f, 1.0f};
+        break;
+    case AdPosition::BottomLeft:
+        anchor = {0.0f, 0.0f};
+        break;
+    case AdPosition::BottomRight:
+        anchor = {1.0f, 0.0f};
+        break;
+    case AdPosition::Center:
+        anchor = {0.5f, 0.5f};
+        break;
+    }
+    const glm::vec2 min = origin + anchor * span - anchor * extent;
+    return Rect{min, min + extent};
+}
+
 const char* ToString(AdPosition position) {
     const auto index = static_cast<size_t>(position);
     return index < kPositionNames.size() ? kPositionNames[index] : "Top";

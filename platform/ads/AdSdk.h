@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/engine/Services.h"
+#include "platform/ui/Rect.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +36,10 @@ enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight,
 const char* ToString(AdPosition position);
 // "Top", "top" or the number of the value; false on anything else.
 bool ParseAdPosition(const std::string& text, AdPosition& out);
+
+// The pixels a banner of the size takes at the position: inside the screen's frame, a phone's 360 dp
+// across the frame's width.
+Rect AdScreenRect(const Screen& screen, AdSize size, AdPosition position);
 
 // Targeting of a load request. The game always sends an empty one.
 struct AdRequest {
@@ -91,6 +98,9 @@ public:
     virtual void Hide() = 0;
     // Removes the view for good; nothing is reported afterwards.
     virtual void Destroy() = 0;
+    // Where the view sits on the screen while it is asked to show, whether or not its ad has arrived
+    // (layouts keep their controls out of it from the start); nothing while hidden or destroyed.
+    virtual std::optional<Rect> ScreenRect(const Screen& screen) const = 0;
 };
 
 // Notifications of a full-screen ad (interstitial or rewarded video).

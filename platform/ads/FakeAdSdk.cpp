@@ -65,6 +65,11 @@ void FakeAdSdk::Banner::Destroy() {
     destroyed = true;
     visible = false;
 }
+std::optional<Rect> FakeAdSdk::Banner::ScreenRect(const Screen& screen) const {
+    if (!visible || destroyed)
+        return std::nullopt;
+    return AdScreenRect(screen, size, position);
+}
 void FakeAdSdk::Banner::ReportLoaded() {
     if (!destroyed && listener.onAdLoaded)
         listener.onAdLoaded();

@@ -44,6 +44,7 @@ public:
         void Show() override;
         void Hide() override;
         void Destroy() override;
+        std::optional<Rect> ScreenRect(const Screen& screen) const override;
 
         // Notifications, as the SDK would send them (ignored once destroyed).
         void ReportLoaded();

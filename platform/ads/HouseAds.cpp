@@ -391,7 +391,7 @@ class HouseBanner : public BannerView, public std::enable_shared_from_this<House
 public:
     HouseBanner(std::shared_ptr<HouseAdContext> context, AdSize size, AdPosition position,
                 BannerListener listener)
-        : m_context(std::move(context)), m_listener(std::move(listener)) {
+        : m_context(std::move(context)), m_listener(std::move(listener)), m_size(size), m_position(position) {
         m_id = m_context->Presenter().AddBanner(size, position);
     }
 
@@ -418,19 +418,32 @@ public:
         if (m_destroyed)
             return;
         m_destroyed = true;
+        m_shown = false;
         if (m_context->presenter)
             m_context->presenter->RemoveBanner(m_id);
+    }
+    // The card is laid out on the ads' canvas at the same place (AddBanner).
+    std::optional<Rect> ScreenRect(const Screen& screen) const override {
+        if (!m_shown || m_destroyed)
+            return std::nullopt;
+        return AdScreenRect(screen, m_size, m_position);
     }
 
 private:
     void SetShown(bool shown) {
-        if (!m_destroyed && m_context->presenter)
+        if (m_destroyed)
+            return;
+        m_shown = shown;
+        if (m_context->presenter)
             m_context->presenter->SetBannerShown(m_id, shown);
     }
 
     std::shared_ptr<HouseAdContext> m_context;
     BannerListener m_listener;
+    AdSize m_size;
+    AdPosition m_position;
     int m_id = 0;
+    bool m_shown = false;
     bool m_destroyed = false;
 };
 

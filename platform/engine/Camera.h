@@ -12,12 +12,15 @@ struct Ray {
 };
 
 // A perspective camera looking along its object's +z, with +x to the right of the screen and +y up.
-// Screen points are pixels with the origin at the bottom-left corner; the aspect ratio comes from the
-// engine's screen size. ProjectionMatrix() * ViewMatrix() maps a world point to GL clip space so that
-// it lands on the pixel WorldToScreenPoint() gives.
+// Screen points are pixels with the origin at the bottom-left corner. The view is fitted to the
+// screen's frame (Screen::Frame()): fieldOfView is the frame's vertical angle while the frame is as
+// wide as Screen::frameAspect; a narrower frame keeps that frame's horizontal angle and sees more
+// vertically. On a pillarboxed screen the side bands show the same view extended, so a point keeps
+// its pixel in the frame whatever the screen's width. ProjectionMatrix() * ViewMatrix() maps a world
+// point to GL clip space over the whole screen so that it lands on the pixel WorldToScreenPoint() gives.
 class Camera : public Behaviour {
 public:
-    float fieldOfView = 60.0f; // degrees, vertical
+    float fieldOfView = 60.0f; // degrees, vertical, of a frame of Screen::frameAspect
     float nearClip = 0.3f;     // world units
     float farClip = 1000.0f;   // world units
     glm::vec4 clearColor{0.1f, 0.1f, 0.15f, 1.0f};
@@ -34,7 +37,15 @@ public:
     static Camera* Main(Engine& engine);
 
 private:
-    float Aspect() const;
+    // The frame in pixels and the tangents of its half angles.
+    struct FrameView {
+        float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f; // pixels
+        float halfHeight = 1.0f;                               // tangent of the vertical half angle
+        float aspect = 1.0f;                                   // frame width over height
+        glm::vec2 ToFrame(const glm::vec2& pixel) const;       // -1..1 across the frame
+        glm::vec2 ToPixel(const glm::vec2& frame) const;
+    };
+    FrameView View() const;
 };
 
 } // namespace dk

@@ -109,7 +109,8 @@ void Engine::Frame(float realDt) {
     m_clock.Advance(unscaled);
 
     m_mailbox.Drain();
-    m_input.Sample();
+    const PixelRect frame = m_screen.Frame();
+    m_input.Sample(glm::vec2(frame.x, frame.y), glm::vec2(frame.x + frame.width, frame.y + frame.height));
     RunPhysicsSteps();
 
     // Behaviours attached from here on are appended and wait for the next frame (m_createdFrame).

@@ -37,7 +37,7 @@ struct EngineConfig {
 //
 // Frame order, one call of Frame(realDt):
 // 1. drain the mailbox;
-// 2. sample input;
+// 2. sample input (a finger that goes down outside the screen's frame is not reported for that stroke);
 // 3. physics: scaled time is accumulated and, while a fixed step fits, PhysicsStep of every active
 //    behaviour runs, then one physics step, then contact and trigger events (no steps at time scale 0);
 // 4. FirstFrame of behaviours created before this frame that have not had it;

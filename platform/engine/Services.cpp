@@ -1,5 +1,6 @@
 #include "platform/engine/Services.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -9,6 +10,18 @@
 #include <iostream>
 
 namespace dk {
+
+PixelRect Screen::Frame() const {
+    const float w = static_cast<float>(std::max(0, width));
+    const float h = static_cast<float>(std::max(0, height));
+    PixelRect frame{0.0f, 0.0f, w, h};
+    const float frameWidth = h * frameAspect;
+    if (frameAspect <= 0.0f || frameWidth >= w)
+        return frame;
+    frame.width = frameWidth;
+    frame.x = (w - frameWidth) * 0.5f;
+    return frame;
+}
 
 // --- Mailbox ----------------------------------------------------------------------------------
 

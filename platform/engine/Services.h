@@ -119,11 +119,35 @@ struct Paths {
     std::string assetsPath; // read-only resources
 };
 
+// A rectangle of the screen in pixels, origin at the bottom-left corner.
+struct PixelRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    // Edges included.
+    bool Contains(float px, float py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
+    bool operator==(const PixelRect&) const = default;
+};
+
 // Screen size in pixels and the screen-sleep setting.
+//
+// The game is laid out for a portrait design no wider than frameAspect. A screen that is relatively
+// wider shows it in a centred frame of that aspect over the full height (pillarbox bands at the sides);
+// a screen that is as wide or narrower (tall phones) uses the whole screen as its frame. UI canvases,
+// camera rays and touches all work inside Frame().
 struct Screen {
     int width = 720;
     int height = 1280;
-    int sleepTimeout = -2; // -1 never sleep, -2 system setting
+    int sleepTimeout = -2;            // -1 never sleep, -2 system setting
+    float frameAspect = 9.0f / 16.0f; // width over height of the widest frame; 0 = always the whole screen
+
+    // Not rounded to whole pixels, so that the frame has exactly the aspect of the design.
+    PixelRect Frame() const;
+    bool IsPillarboxed() const { return Frame().width < static_cast<float>(width); }
 };
 
 // App-level services: version, opening web pages, quitting.

@@ -76,4 +76,16 @@ void Input::Sample() {
                                 : glm::vec2(0.0f);
 }
 
+void Input::Sample(const glm::vec2& areaMin, const glm::vec2& areaMax) {
+    Sample();
+    if (!m_hasTouch) {
+        m_strokeOutside = false;
+        return;
+    }
+    if (m_touch.phase == TouchPhase::Began) {
+        const glm::vec2& p = m_touch.position;
+        m_strokeOutside = p.x < areaMin.x || p.x > areaMax.x || p.y < areaMin.y || p.y > areaMax.y;
+    }
+}
+
 } // namespace dk

@@ -45,8 +45,11 @@ public:
     void PressKey(KeyboardEvent::Kind key) { m_keysPending.push_back({key, {}}); }
 
     void Sample(); // engine, step 2 of the frame
+    // The same, for a screen whose game covers only the area (pixels, edges included): a finger that
+    // goes down outside it is not reported for its whole stroke, wherever it moves.
+    void Sample(const glm::vec2& areaMin, const glm::vec2& areaMax);
 
-    int TouchCount() const { return m_hasTouch ? 1 : 0; }
+    int TouchCount() const { return m_hasTouch && !m_strokeOutside ? 1 : 0; }
     const Touch& GetTouch(int /*index*/) const { return m_touch; }
     bool BackPressed() const { return m_backDown; } // true in the one frame after PressBack
     // The keyboard's events of this frame (empty in frames without any).
@@ -60,6 +63,7 @@ private:
     glm::vec2 m_endPosition{0.0f};
     bool m_hasTouch = false;
     Touch m_touch;
+    bool m_strokeOutside = false; // the finger went down outside the sampled area
     bool m_backPending = false;
     bool m_backDown = false;
     std::vector<KeyboardEvent> m_keysPending;

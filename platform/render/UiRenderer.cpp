@@ -109,14 +109,32 @@ void UiRenderer::Draw(Engine& engine, int width, int height, int language) {
     m_drawCalls = 0;
     m_blankTexts = 0;
     m_pending.clear();
+    m_frameRect = engine.screen().Frame();
+    // Every pixel the frame touches; where a band meets the frame, the band's quad and the canvas's
+    // quads share the edge, so each such pixel is drawn by one of them.
+    const int left = static_cast<int>(std::floor(m_frameRect.x));
+    const int bottom = static_cast<int>(std::floor(m_frameRect.y));
+    m_frame = {left, bottom, static_cast<int>(std::ceil(m_frameRect.x + m_frameRect.width)) - left,
+               static_cast<int>(std::ceil(m_frameRect.y + m_frameRect.height)) - bottom};
+    bool bandsDone = false;
     VisitUi(engine, [&](const UiDrawItem& item) {
         if (item.color.a <= 0.0f)
             return;
+        if (!bandsDone) {
+            // The lowest picture, when it covers the frame, is the scene's backdrop: it goes on into
+            // the side bands, dimmed there with whatever 3D scene shows through.
+            if (item.kind == UiDrawItem::Kind::Image && CoversFrame(item.screenRect))
+                DrawBackdrop(item, width, height);
+            DimBands(width, height);
+            bandsDone = true;
+        }
         if (item.kind == UiDrawItem::Kind::Image)
             DrawImage(item);
         else
-            DrawText(item, language, height);
+            DrawText(item, language);
     });
+    if (!bandsDone)
+        DimBands(width, height);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -149,6 +167,7 @@ void UiRenderer::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * 24 * sizeof(float)), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
+    glEnable(GL_SCISSOR_TEST);
     for (size_t i = 0; i < m_pending.size(); ++i) {
         const Pending& p = m_pending[i];
         glUniform4fv(m_program.Uniform("uColor"), 1, glm::value_ptr(p.color));
@@ -159,17 +178,51 @@ void UiRenderer::Flush() {
             glUniform1f(m_program.Uniform("uFill"), p.fill);
             glUniform1f(m_program.Uniform("uDirection"), p.direction);
         }
-        if (p.scissor) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, p.scissorY, 1 << 15, p.scissorHeight);
-        }
+        glScissor(p.clip.x, p.clip.y, p.clip.width, p.clip.height);
         glBindTexture(GL_TEXTURE_2D, p.texture);
         glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
-        if (p.scissor)
-            glDisable(GL_SCISSOR_TEST);
         ++m_drawCalls;
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+bool UiRenderer::CoversFrame(const Rect& rect) const {
+    constexpr float kSlack = 1.0f; // pixels
+    return rect.min.x <= m_frameRect.x + kSlack && rect.min.y <= m_frameRect.y + kSlack &&
+           rect.max.x >= m_frameRect.x + m_frameRect.width - kSlack &&
+           rect.max.y >= m_frameRect.y + m_frameRect.height - kSlack;
+}
+
+void UiRenderer::DrawBackdrop(const UiDrawItem& item, int width, int height) {
+    if (m_frame.width >= width || m_frameRect.width <= 0.0f)
+        return;
+    // Grown about its centre until it spans the screen's width, keeping its aspect.
+    UiDrawItem wide = item;
+    const float grow = static_cast<float>(width) / m_frameRect.width;
+    const glm::vec2 centre = item.screenRect.Center();
+    const glm::vec2 half = item.screenRect.Size() * (0.5f * grow);
+    wide.screenRect = Rect{centre - half, centre + half};
+    const size_t before = m_pending.size();
+    DrawImage(wide);
+    if (m_pending.size() > before)
+        m_pending.back().clip = Scissor{0, 0, width, height};
+}
+
+void UiRenderer::DimBands(int width, int height) {
+    if (m_frame.width >= width)
+        return;
+    const glm::vec4 shade(0.02f, 0.03f, 0.06f, 0.72f);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // Edges where the frame's own are, so that no column is left to neither the bands nor the frame.
+    const float left = m_frameRect.x;
+    const float right = m_frameRect.x + m_frameRect.width;
+    for (const Rect& band : {Rect{{0.0f, 0.0f}, {left, h}}, Rect{{right, 0.0f}, {w, h}}}) {
+        Pending p{Quad{{band.min, {band.max.x, band.min.y}, {band.min.x, band.max.y}, band.max}, 0, 0, 1, 1},
+                  shade, Mode::Solid, 0};
+        p.clip = Scissor{0, 0, width, height};
+        m_pending.push_back(p);
+    }
 }
 
 UiRenderer::Quad UiRenderer::MakeQuad(const UiDrawItem& item, const Rect& rect, float u0, float v0, float u1,
@@ -196,6 +249,7 @@ void UiRenderer::DrawImage(const UiDrawItem& item) {
     Pending p{
         MakeQuad(item, part.rect, part.uv.min.x, 1.0f - part.uv.max.y, part.uv.max.x, 1.0f - part.uv.min.y),
         item.color, texture ? Mode::Picture : Mode::Solid, texture};
+    p.clip = m_frame;
     if (radial) {
         static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f}; // bottom, right, top, left
         p.radial = true;
@@ -206,7 +260,7 @@ void UiRenderer::DrawImage(const UiDrawItem& item) {
     m_pending.push_back(p);
 }
 
-void UiRenderer::DrawText(const UiDrawItem& item, int language, int screenHeight) {
+void UiRenderer::DrawText(const UiDrawItem& item, int language) {
     const Text& text = *item.text;
     if (text.text.empty())
         return;
@@ -242,10 +296,13 @@ void UiRenderer::DrawText(const UiDrawItem& item, int language, int screenHeight
     const float top = std::round(rect.max.y - (rect.Height() - h) * anchor.y);
     Pending p{MakeQuad(item, Rect{{x0, top - h}, {x0 + w, top}}, 0.0f, 0.0f, 1.0f, 1.0f), item.color,
               Mode::Coverage, entry.texture};
+    p.clip = m_frame;
     if (text.clipVertically) {
-        p.scissor = true;
-        p.scissorY = static_cast<int>(std::floor(rect.min.y));
-        p.scissorHeight = std::max(0, std::min(screenHeight, static_cast<int>(std::ceil(rect.Height()))));
+        const int bottom = std::max(m_frame.y, static_cast<int>(std::floor(rect.min.y)));
+        const int top = std::min(m_frame.y + m_frame.height, static_cast<int>(std::floor(rect.min.y)) +
+                                                                 static_cast<int>(std::ceil(rect.Height())));
+        p.clip.y = bottom;
+        p.clip.height = std::max(0, top - bottom);
     }
     m_pending.push_back(p);
 }

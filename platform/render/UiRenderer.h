@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Services.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/Rect.h"
@@ -15,7 +16,9 @@ struct UiDrawItem;
 // Draws the UI canvases over the 3D scene in the UI walk's order: images (picture or plain colour,
 // tinted, filled horizontally, vertically or radially, aspect kept when asked) and texts (shaped by
 // the text cache in the given language, aligned in their rectangles, best fit, vertical clipping),
-// both turned by the rotation of their objects and ancestors about each one's pivot.
+// both turned by the rotation of their objects and ancestors about each one's pivot. Canvases are
+// clipped to the screen's frame; the side bands of a pillarboxed screen show the lowest canvas's
+// backdrop picture, or else the 3D scene, dimmed.
 class UiRenderer {
 public:
     UiRenderer(TextureCache& textures, TextCache& texts);
@@ -29,6 +32,10 @@ public:
     int LastBlankTexts() const { return m_blankTexts; }
 
 private:
+    // Whole pixels for glScissor.
+    struct Scissor {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
     struct Quad {
         // Pixels, origin bottom-left: lower-left, lower-right, upper-left, upper-right corner of the
         // upright rectangle, turned by the element's rotation.
@@ -48,13 +55,19 @@ private:
         GLuint texture;
         bool radial = false;
         float start = 0.0f, fill = 1.0f, direction = -1.0f;
-        bool scissor = false;
-        int scissorY = 0, scissorHeight = 0;
+        Scissor clip; // drawn only inside (the frame, narrowed for vertically clipped texts)
     };
     void DrawImage(const UiDrawItem& item);
-    void DrawText(const UiDrawItem& item, int language, int screenHeight);
+    void DrawText(const UiDrawItem& item, int language);
+    bool CoversFrame(const Rect& rect) const;
+    // The scene's backdrop picture carried on into the side bands of a pillarboxed screen.
+    void DrawBackdrop(const UiDrawItem& item, int width, int height);
+    // The side bands of a pillarboxed screen: what is behind them dimmed.
+    void DimBands(int width, int height);
     void Flush();
 
+    PixelRect m_frameRect; // the screen's frame during Draw
+    Scissor m_frame;       // the screen's frame during Draw: no canvas draws outside it
     std::vector<Pending> m_pending;
     std::vector<float> m_vertices;
     size_t m_capacity = 0; // quads the vertex buffer holds

@@ -31,8 +31,8 @@ UiRotation UiRotation::Of(const GameObject& object) {
         const UiPlacement placement = ComputePlacement(*o);
         if (!placement.canvas || &placement.canvas->gameObject() == o)
             continue;
-        rotation.m_turns.push_back(
-            {placement.origin * placement.pixelsPerUnit, std::cos(angle), std::sin(angle)});
+        rotation.m_turns.push_back({placement.pixelOrigin + placement.origin * placement.pixelsPerUnit,
+                                    std::cos(angle), std::sin(angle)});
     }
     return rotation;
 }

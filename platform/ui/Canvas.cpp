@@ -20,18 +20,29 @@ float CanvasScaler::ScaleFactorFor(const glm::vec2& screenPixels) const {
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+namespace {
+
+glm::vec2 FrameSize(const Screen& screen) {
+    const PixelRect frame = screen.Frame();
+    return {frame.width, frame.height};
+}
+
+} // namespace
+
 float Canvas::ScaleFactor() const {
     const auto* scaler = gameObject().GetComponent<CanvasScaler>();
     if (!scaler || !scaler->IsEnabled())
         return 1.0f;
-    const Screen& screen = engine().screen();
-    return scaler->ScaleFactorFor(
-        glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
+    return scaler->ScaleFactorFor(FrameSize(engine().screen()));
 }
 
 glm::vec2 Canvas::Size() const {
-    const Screen& screen = engine().screen();
-    return glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)) / ScaleFactor();
+    return FrameSize(engine().screen()) / ScaleFactor();
+}
+
+glm::vec2 Canvas::PixelOrigin() const {
+    const PixelRect frame = engine().screen().Frame();
+    return {frame.x, frame.y};
 }
 
 bool Canvas::IsRoot() const {

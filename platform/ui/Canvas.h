@@ -9,8 +9,9 @@ namespace dk {
 
 class Engine;
 
-// Scales a canvas with the screen. With ScaleWithScreenSize (the default) the canvas keeps the
-// reference resolution: the scale factor is 2^lerp(log2(W / refW), log2(H / refH), matchWidthOrHeight).
+// Scales a canvas with the screen's frame (W x H, see Screen::Frame()). With ScaleWithScreenSize (the
+// default) the canvas keeps the reference resolution: the scale factor is
+// 2^lerp(log2(W / refW), log2(H / refH), matchWidthOrHeight).
 // The factor is computed from the current screen size and reference resolution on every read, so a
 // changed reference resolution or a resized screen take effect at once.
 class CanvasScaler : public Behaviour {
@@ -26,7 +27,8 @@ public:
     float ScaleFactorFor(const glm::vec2& screenPixels) const;
 };
 
-// The root of a UI tree, drawn over the whole screen after the 3D scene. Root canvases draw in
+// The root of a UI tree, drawn over the screen's frame (Screen::Frame(): the whole screen, or the
+// centred portrait frame of a pillarboxed screen) after the 3D scene. Root canvases draw in
 // ascending sortOrder (creation order among equals); inside a canvas, elements draw in hierarchy order
 // (a parent before its children, later siblings on top). A canvas below another canvas is laid out and
 // drawn as part of the outer one; its own sortOrder is not used.
@@ -34,10 +36,11 @@ class Canvas : public Behaviour {
 public:
     int sortOrder = 0;
 
-    // Screen pixels per canvas unit: from the canvas scaler on this object, else 1.
+    // Screen pixels per canvas unit: from the canvas scaler on this object for the frame's size, else 1.
     float ScaleFactor() const;
-    glm::vec2 Size() const; // canvas units: screen size / ScaleFactor()
-    bool IsRoot() const;    // no canvas on any parent
+    glm::vec2 Size() const;        // canvas units: frame size / ScaleFactor()
+    glm::vec2 PixelOrigin() const; // screen pixels of the canvas's lower-left corner (the frame's)
+    bool IsRoot() const;           // no canvas on any parent
 
     // Active root canvases in drawing order.
     static std::vector<Canvas*> RootCanvases(Engine& engine);

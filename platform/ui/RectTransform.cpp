@@ -40,6 +40,7 @@ UiPlacement RootPlacement(Canvas* canvas) {
     root.canvas = canvas;
     root.local = Rect{glm::vec2(0.0f), canvas->Size()};
     root.pixelsPerUnit = canvas->ScaleFactor();
+    root.pixelOrigin = canvas->PixelOrigin();
     return root;
 }
 
@@ -59,7 +60,7 @@ Rect UiPlacement::CanvasRect() const {
 
 Rect UiPlacement::ScreenRect() const {
     const Rect r = CanvasRect();
-    return Rect{r.min * pixelsPerUnit, r.max * pixelsPerUnit};
+    return Rect{pixelOrigin + r.min * pixelsPerUnit, pixelOrigin + r.max * pixelsPerUnit};
 }
 
 UiPlacement PlaceChild(const UiPlacement& parent, const GameObject& child) {
@@ -75,6 +76,7 @@ UiPlacement PlaceChild(const UiPlacement& parent, const GameObject& child) {
     UiPlacement placement;
     placement.canvas = parent.canvas;
     placement.pixelsPerUnit = parent.pixelsPerUnit;
+    placement.pixelOrigin = parent.pixelOrigin;
     placement.local = Rect{-layout.pivot * size, (glm::vec2(1.0f) - layout.pivot) * size};
     placement.origin = parent.origin + parent.scale * pivotInParent;
     const glm::vec3& scale = child.transform().localScale;

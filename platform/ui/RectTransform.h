@@ -59,11 +59,12 @@ public:
 // Where an element sits: its own rectangle relative to its pivot and the mapping of its own units to
 // canvas units. Computed from the parent chain on every call; the drawing walk passes it down instead.
 struct UiPlacement {
-    Canvas* canvas = nullptr;   // root canvas; null when the object is under none
-    Rect local;                 // own units, relative to the pivot
-    glm::vec2 origin{0.0f};     // canvas position of the pivot
-    glm::vec2 scale{1.0f};      // canvas units per own unit (product of the local scales)
-    float pixelsPerUnit = 1.0f; // screen pixels per canvas unit (the canvas scale factor)
+    Canvas* canvas = nullptr;    // root canvas; null when the object is under none
+    Rect local;                  // own units, relative to the pivot
+    glm::vec2 origin{0.0f};      // canvas position of the pivot
+    glm::vec2 scale{1.0f};       // canvas units per own unit (product of the local scales)
+    float pixelsPerUnit = 1.0f;  // screen pixels per canvas unit (the canvas scale factor)
+    glm::vec2 pixelOrigin{0.0f}; // screen pixels of the canvas's lower-left corner
 
     Rect CanvasRect() const;
     Rect ScreenRect() const;

@@ -4,7 +4,11 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -87,5 +91,66 @@ TEST_F(CameraTest, MainPrefersTheTaggedCamera) {
     other->SetActive(false);
     EXPECT_EQ(dk::Camera::Main(engine), nullptr);
 }
+
+
+// On every screen shape the camera works in the screen's frame: a world point keeps its place in the
+// frame (as a fraction of the frame) that it has on a 9:16 phone when the screen is wider (the frame
+// is pillarboxed) and keeps its horizontal place when the screen is taller (more is seen above and
+// below, nothing is lost at the sides); rays, world points and the renderer's matrices agree.
+struct ShapeCase {
+    int width, height;
+    bool tall; // narrower than 9:16
+};
+
+class CameraShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(CameraShapes, TheViewFollowsTheFrame) {
+    const ShapeCase& shape = GetParam();
+    dk::Engine engine;
+    dk::GameObject* object = engine.CreateObject("Main Camera");
+    object->transform().localPosition = {0, 5, -24};
+    object->transform().SetEulerAngles({2, 0, 0});
+    auto* camera = object->AddComponent<dk::Camera>();
+    camera->fieldOfView = 70.0f;
+
+    const glm::vec3 worlds[] = {{0, 3, 0}, {-5, 0.5f, -10}, {5, 0.5f, -10}, {2, 8, 4}};
+    glm::vec2 phone[std::size(worlds)]; // fractions of the frame on a 720 x 1280 screen
+    for (size_t i = 0; i < std::size(worlds); ++i) {
+        const glm::vec3 p = camera->WorldToScreenPoint(worlds[i]);
+        phone[i] = {p.x / 720.0f, p.y / 1280.0f};
+    }
+
+    engine.screen().width = shape.width;
+    engine.screen().height = shape.height;
+    const dk::PixelRect frame = engine.screen().Frame();
+    EXPECT_NEAR(frame.width / frame.height, std::min(9.0f / 16.0f, 1.0f * shape.width / shape.height), 1e-5f);
+    const glm::mat4 clipFromWorld = camera->ProjectionMatrix() * camera->ViewMatrix();
+    for (size_t i = 0; i < std::size(worlds); ++i) {
+        SCOPED_TRACE(testing::Message() << "point " << i);
+        const glm::vec3 p = camera->WorldToScreenPoint(worlds[i]);
+        const glm::vec2 inFrame{(p.x - frame.x) / frame.width, (p.y - frame.y) / frame.height};
+        EXPECT_NEAR(inFrame.x, phone[i].x, 1e-4f);
+        if (!shape.tall)
+            EXPECT_NEAR(inFrame.y, phone[i].y, 1e-4f);
+        else // squeezed towards the middle, never pushed out
+            EXPECT_LE(std::abs(inFrame.y - 0.5f), std::abs(phone[i].y - 0.5f) + 1e-4f);
+        // Back through the ray and the world point of the same pixel.
+        const glm::vec3 back = camera->ScreenToWorldPoint(p);
+        ExpectVec(back, worlds[i], 2e-3f);
+        // The renderer draws the whole screen with the matrices: the point lands on the same pixel.
+        const glm::vec4 clip = clipFromWorld * glm::vec4(worlds[i], 1.0f);
+        EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * shape.width, p.x, 2e-2f);
+        EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f * shape.height, p.y, 2e-2f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CameraShapes,
+                         ::testing::Values(ShapeCase{450, 800, false}, ShapeCase{1080, 1920, false},
+                                           ShapeCase{480, 1040, true}, ShapeCase{1440, 3200, true},
+                                           ShapeCase{768, 1024, false}, ShapeCase{1280, 720, false},
+                                           ShapeCase{1080, 1080, false}, ShapeCase{800, 600, false}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace

@@ -1,5 +1,6 @@
 // The first touch and the back key as the engine samples them at the start of each frame.
 
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,65 @@ TEST(InputBackKey, PressedForExactlyOneFrame) {
     EXPECT_TRUE(input.BackPressed());
     input.Sample();
     EXPECT_FALSE(input.BackPressed());
+}
+
+
+// A screen whose game covers only a frame (a pillarboxed one): a finger that goes down outside it is
+// never reported, wherever it moves; one that goes down inside is reported to its end, also outside.
+TEST(InputArea, AStrokeThatBeginsOutsideTheAreaIsNotReported) {
+    const glm::vec2 areaMin{100, 0}, areaMax{500, 720};
+    const struct {
+        const char* name;
+        glm::vec2 down, move;
+        bool reported;
+    } cases[] = {
+        {"in the band, moved into the frame", {50, 300}, {300, 300}, false},
+        {"in the right band", {600, 300}, {300, 300}, false},
+        {"in the frame, moved into the band", {300, 300}, {50, 300}, true},
+        {"on the frame's edge", {100, 300}, {300, 300}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dk::Input input;
+        input.SetFingerDown(c.down);
+        input.Sample(areaMin, areaMax);
+        EXPECT_EQ(input.TouchCount(), c.reported ? 1 : 0);
+        input.SetFingerDown(c.move);
+        input.Sample(areaMin, areaMax);
+        EXPECT_EQ(input.TouchCount(), c.reported ? 1 : 0);
+        input.SetFingerUp(c.move);
+        input.Sample(areaMin, areaMax);
+        EXPECT_EQ(input.TouchCount(), c.reported ? 1 : 0);
+        if (c.reported)
+            EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+        // The next stroke, inside, is reported again.
+        input.Sample(areaMin, areaMax);
+        input.SetFingerDown({300, 300});
+        input.Sample(areaMin, areaMax);
+        ASSERT_EQ(input.TouchCount(), 1);
+        EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    }
+}
+
+// The engine samples with the screen's frame: on a landscape window the side bands take no touches.
+TEST(InputArea, TheEngineTakesTouchesOnlyInTheScreensFrame) {
+    dk::Engine engine;
+    engine.screen().width = 1280;
+    engine.screen().height = 720;
+    const dk::PixelRect frame = engine.screen().Frame(); // 405 wide, from x = 437.5
+    const struct {
+        float x;
+        int count;
+    } cases[] = {{frame.x - 1.0f, 0}, {frame.x + 1.0f, 1}, {640.0f, 1}, {frame.x + frame.width + 1.0f, 0}, {5.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        engine.input().SetFingerDown({c.x, 360.0f});
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(engine.input().TouchCount(), c.count);
+        engine.input().SetFingerUp({c.x, 360.0f});
+        engine.Frame(1.0f / 60.0f);
+        engine.Frame(1.0f / 60.0f);
+    }
 }
 
 } // namespace

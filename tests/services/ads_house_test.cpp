@@ -16,6 +16,8 @@
 #include "tests/services/sound_ads_world.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -163,6 +165,47 @@ TEST(HouseAds, ABannerShowsOnceItHasLoadedAndIsAskedToAndSurvivesSceneLoads) {
     banner->Destroy();
     house.world.Frames(1);
     EXPECT_EQ(house.world.engine->FindIncludingInactive("HouseBanner"), nullptr);
+}
+
+// Layouts keep clear of the rectangle a banner reports, so it must be where the card is drawn: in the
+// screen's frame, from the moment it is asked to show until it is hidden, on every screen shape.
+TEST(HouseAds, ABannerReportsWhereItsCardIsDrawnOnEveryShape) {
+    const struct {
+        int width, height;
+    } shapes[] = {{720, 1280}, {480, 1040}, {1440, 3200}, {768, 1024}, {1280, 720}, {1080, 1080}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height);
+        House house({1.0f, 0.5f, 5.0f, 1});
+        dk::Engine& engine = *house.world.engine;
+        engine.screen().width = shape.width;
+        engine.screen().height = shape.height;
+        for (const auto& [size, position] : {std::pair{dk::AdSize::Banner(), dk::AdPosition::Top},
+                                             std::pair{dk::AdSize::MediumRectangle(), dk::AdPosition::Top},
+                                             std::pair{dk::AdSize::Banner(), dk::AdPosition::Bottom},
+                                             std::pair{dk::AdSize::MediumRectangle(), dk::AdPosition::Center}}) {
+            auto banner = house.sdk->CreateBannerView("house/banner", size, position, {});
+            EXPECT_FALSE(banner->ScreenRect(engine.screen()).has_value()) << "hidden";
+            banner->LoadAd({});
+            banner->Show();
+            const std::optional<dk::Rect> reported = banner->ScreenRect(engine.screen());
+            ASSERT_TRUE(reported.has_value()) << "asked to show, before its ad has arrived";
+            house.world.Seconds(0.6f);
+            dk::GameObject* card = house.Find("HouseBanner");
+            ASSERT_NE(card, nullptr);
+            const dk::Rect drawn = card->GetComponent<dk::RectTransform>()->ScreenRect();
+            EXPECT_NEAR(drawn.min.x, reported->min.x, 0.01f);
+            EXPECT_NEAR(drawn.min.y, reported->min.y, 0.01f);
+            EXPECT_NEAR(drawn.max.x, reported->max.x, 0.01f);
+            EXPECT_NEAR(drawn.max.y, reported->max.y, 0.01f);
+            const dk::PixelRect frame = engine.screen().Frame();
+            EXPECT_GE(drawn.min.x, frame.x - 0.01f);
+            EXPECT_LE(drawn.max.x, frame.x + frame.width + 0.01f);
+            banner->Hide();
+            EXPECT_FALSE(banner->ScreenRect(engine.screen()).has_value());
+            banner->Destroy();
+            house.world.Frames(1);
+        }
+    }
 }
 
 TEST(HouseAds, AnInterstitialCoversTheScreenUntilThePlayerClosesIt) {

@@ -3,14 +3,17 @@
 
 #include "app/core/GameSetup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "services/SCENENUM.h"
 #include "services/UISafearea.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -51,8 +54,10 @@ TEST(SafeArea, TheDesignStretchesAlongTheAxisWhereTheScreenIsRelativelyLonger) {
         {1080, 1920, {720.0f, 1280.0f}, ""},
         {720, 1280, {720.0f, 1280.0f}, ""},
         {1440, 2960, {720.0f, 1480.0f}, "scaled resolution : (720.0, 1480.0)"},
-        {1536, 2048, {960.0f, 1280.0f}, "scaled resolution : (960.0, 1280.0)"},
-        {1920, 1080, {2275.5557f, 1280.0f}, "scaled resolution : (2275.6, 1280.0)"},
+        // Wider screens show the design in a portrait frame, so it keeps its size.
+        {1536, 2048, {720.0f, 1280.0f}, ""},
+        {1920, 1080, {720.0f, 1280.0f}, ""},
+        {1080, 1080, {720.0f, 1280.0f}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -66,9 +71,11 @@ TEST(SafeArea, TheDesignStretchesAlongTheAxisWhereTheScreenIsRelativelyLonger) {
         if (*c.logged)
             EXPECT_TRUE(engine->log().Contains(c.logged));
         EXPECT_EQ(UISafearea::shiftValue(), glm::vec2(0.0f, 0.0f)); // the fixed scale leaves no margin
-        // The canvas now fills the screen exactly at the design's scale.
+        // The canvas now fills the screen's frame exactly at the design's scale.
+        const dk::PixelRect frame = engine->screen().Frame();
         const glm::vec2 size = scaler->gameObject().GetComponent<dk::Canvas>()->Size();
-        EXPECT_NEAR(size.x / size.y, static_cast<float>(c.width) / c.height, 1e-3f);
+        EXPECT_NEAR(size.x / size.y, static_cast<float>(frame.width) / frame.height, 1e-3f);
+        EXPECT_NEAR(size.x / size.y, std::min(static_cast<float>(c.width) / c.height, 9.0f / 16.0f), 1e-3f);
     }
 }
 
@@ -94,11 +101,10 @@ TEST(SafeArea, AResizeRecomputesOnTheNextFrame) {
     engine->Frame(kFrame);
     EXPECT_FLOAT_EQ(scaler->referenceResolution.y, 1560.0f);
 
-    engine->screen().width = 2340; // turned to landscape
+    engine->screen().width = 2340; // turned to landscape: the design in its portrait frame
     engine->screen().height = 1080;
     engine->Frame(kFrame);
-    EXPECT_FLOAT_EQ(scaler->referenceResolution.x, 720.0f * (1280.0f / 720.0f) / (1080.0f / 2340.0f));
-    EXPECT_FLOAT_EQ(scaler->referenceResolution.y, 1280.0f);
+    EXPECT_EQ(scaler->referenceResolution, glm::vec2(720.0f, 1280.0f));
 
     engine->screen().width = 0; // a minimised window: nothing to adapt to, the canvas keeps its size
     engine->screen().height = 0;
@@ -106,10 +112,10 @@ TEST(SafeArea, AResizeRecomputesOnTheNextFrame) {
     engine->Frame(kFrame);
     EXPECT_EQ(scaler->referenceResolution, before);
 
-    engine->screen().width = 1080;
-    engine->screen().height = 1920;
+    engine->screen().width = 1440;
+    engine->screen().height = 2960;
     engine->Frame(kFrame);
-    EXPECT_EQ(scaler->referenceResolution, glm::vec2(720.0f, 1280.0f)); // from the design, not the last value
+    EXPECT_EQ(scaler->referenceResolution, glm::vec2(720.0f, 1480.0f)); // from the design, not the last value
     engine->Frame(kFrame);
     EXPECT_EQ(ScaledLogLines(*engine), 4);
 }
@@ -189,3 +195,25 @@ TEST(SafeArea, TheGamesIntroCanvasIsAdaptedOnATallPhone) {
 }
 
 } // namespace
+
+// A canvas that survives scene loads (the house ads') comes before the scene's own: each safe area
+// adapts the canvas it sits on, so a later scene is not left at the design size on a tall screen.
+TEST(SafeArea, EachCanvasIsAdaptedByItsOwnSafeAreaNotTheFirstScalerOfTheScene) {
+    for (const auto& [width, height] : {std::pair{1080, 2340}, std::pair{480, 1040}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        auto engine = EngineWithScreen(width, height);
+        dk::Canvas* surviving = dk::CreateCanvas(*engine, "HouseAds", 1000);
+        engine->DontDestroyOnLoad(&surviving->gameObject());
+        engine->RegisterScene(6, [](dk::Engine& e) { AddSafeCanvas(e); });
+        engine->LoadScene(6);
+        engine->Frame(kFrame);
+        engine->Frame(kFrame);
+        const dk::GameObject* sceneCanvas = engine->Find("Canvas");
+        ASSERT_NE(sceneCanvas, nullptr);
+        const glm::vec2 reference = sceneCanvas->GetComponent<dk::CanvasScaler>()->referenceResolution;
+        EXPECT_FLOAT_EQ(reference.x, 720.0f);
+        EXPECT_NEAR(reference.y / reference.x, static_cast<float>(height) / width, 1e-3f);
+        EXPECT_EQ(surviving->gameObject().GetComponent<dk::CanvasScaler>()->referenceResolution,
+                  glm::vec2(720.0f, 1280.0f));
+    }
+}

@@ -142,11 +142,13 @@ TEST(UiLayout, ScalerFollowsReferenceResolutionAndScreenChanges) {
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.5f);
     ExpectRect(top->ScreenRect(), {{465, 2190}, {615, 2340}}, "after reference change");
 
-    // A rotated screen takes effect on the next read.
+    // A rotated screen takes effect on the next read: the canvas in the centred portrait frame
+    // 607.5 pixels wide, 866.25 pixels from the left edge.
     engine.screen().width = 2340;
     engine.screen().height = 1080;
-    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 2340.0f / 720.0f);
-    ExpectRect(top->ScreenRect(), {{1007.5f, 755}, {1332.5f, 1080}}, "rotated");
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 607.5f / 720.0f);
+    ExpectRect(top->ScreenRect(),
+               {{866.25f + 310 * 0.84375f, 1180 * 0.84375f}, {866.25f + 410 * 0.84375f, 1080}}, "rotated");
 
     // Without a scaler (or with it disabled) one canvas unit is one pixel.
     scaler->SetEnabled(false);
