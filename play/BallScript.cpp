@@ -194,6 +194,20 @@ void BallScript::RecordMovement(const glm::vec2& delta) {
     if (frames <= 0.0f)
         return; // a frame that took no time has no speed
     const glm::vec2 speed = delta * (kScreenScaleY / ScreenHeight()) / frames;
+    // On a display faster than 60 Hz a slot fills up to one 60-Hz frame's worth of movement, so that
+    // the ten slots hold about the last 1/6 s at any rate (at 60 Hz and slower: one frame a slot).
+    MovementSample* newest = nullptr;
+    for (size_t i = 0; i < _saveDeltaPos.size(); ++i)
+        if (_saveDeltaPos[i].z == kUsedSlot && (!newest || _saveDeltaTime[i].recordedAt > newest->recordedAt))
+            newest = &_saveDeltaTime[i];
+    if (newest && newest->frames < 1.0f) {
+        glm::vec3& slot = _saveDeltaPos[static_cast<size_t>(newest - _saveDeltaTime.data())];
+        const float total = newest->frames + frames;
+        slot.x = (slot.x * newest->frames + speed.x * frames) / total;
+        slot.y = (slot.y * newest->frames + speed.y * frames) / total;
+        *newest = {time.unscaledTime, total};
+        return;
+    }
     const MovementSample sample{time.unscaledTime, frames};
     for (size_t i = 0; i < _saveDeltaPos.size(); ++i)
         if (_saveDeltaPos[i].z == kFreeSlot) {
@@ -212,9 +226,18 @@ void BallScript::RecordMovement(const glm::vec2& delta) {
 // weighted by each movement's duration, over the movements of the last kFlickWindow; read slots
 // are freed. `read` is the number of used slots met. Movements from before the window (the finger
 // held still on the way, then flicked) do not count; when every used slot is older, the finger
-// stood still at the release and the speed is 0.
+// stood still at the release and the speed is 0. A finger lifted within kLiftGrace of its last
+// movement is taken as lifted then: the frames in between, when it rested or no event arrived
+// (a slow display, a browser), are not a stop.
 float BallScript::ReadFingerSpeed(int& read) {
-    const double now = engine().time().unscaledTime;
+    double end = engine().time().unscaledTime;
+    double lastMove = -1.0;
+    for (size_t i = 0; i < _saveDeltaPos.size() && _saveDeltaPos[i].z == kUsedSlot; ++i)
+        if (glm::length(glm::vec2(_saveDeltaPos[i])) > kStillSpeed)
+            lastMove = std::max(lastMove, _saveDeltaTime[i].recordedAt);
+    if (lastMove >= 0.0 && end - lastMove <= static_cast<double>(kLiftGrace))
+        end = lastMove;
+
     float distance = 0.0f;
     float frames = 0.0f;
     read = 0;
@@ -222,7 +245,7 @@ float BallScript::ReadFingerSpeed(int& read) {
         _saveDeltaPos[i].z = kFreeSlot;
         ++read;
         const MovementSample& sample = _saveDeltaTime[i];
-        if (now - sample.recordedAt > static_cast<double>(kFlickWindow))
+        if (sample.recordedAt > end || end - sample.recordedAt > static_cast<double>(kFlickWindow))
             continue;
         distance += _saveDeltaPos[i].y * sample.frames;
         frames += sample.frames;
@@ -326,6 +349,8 @@ void BallScript::PlayRimSound() {
         source->Play();
 }
 
+// Finger heights and speeds are measured against the design as shown, so that the same movement over
+// the court throws the same on a 9:16 phone, a taller one and a pillarboxed window.
 float BallScript::ScreenHeight() const {
-    return static_cast<float>(engine().screen().height);
+    return engine().screen().DesignHeight();
 }

@@ -28,11 +28,15 @@ public:
     static constexpr float kDragZVersus = -11.0f; // world z of a held ball in the versus scene
     static constexpr float kThrowAngle = 63.0f;   // degrees above the forward axis
     static constexpr float kBackSpin = 500.0f;    // degrees per second about the world x axis
-    static constexpr float kScreenScaleY =
-        1280.0f;                                 // catch and throw heights are measured on a screen this high
-    static constexpr int kIgnoredLayer = 10;     // balls do not collide with what lies on this layer
-    static constexpr float kFlickWindow = 0.11f; // seconds: finger movement older than this at the
-                                                 // release does not count (about 100 ms; six 60-Hz frames)
+    // Catch and throw heights and finger speeds are measured on a screen this high.
+    static constexpr float kScreenScaleY = 1280.0f;
+    static constexpr int kIgnoredLayer = 10; // balls do not collide with what lies on this layer
+    // Seconds: finger movement older than this at the release does not count (about 100 ms; six
+    // 60-Hz frames).
+    static constexpr float kFlickWindow = 0.11f;
+    // Seconds: a finger lifted this soon after its last movement counts as lifted while moving.
+    static constexpr float kLiftGrace = 0.07f;
+    static constexpr float kStillSpeed = 0.5f; // record units: slower than this is a finger at rest
 
 private:
     dk::Rigidbody* _rigidbody = nullptr;

@@ -23,6 +23,13 @@ PixelRect Screen::Frame() const {
     return frame;
 }
 
+float Screen::DesignHeight() const {
+    const PixelRect frame = Frame();
+    if (frameAspect <= 0.0f)
+        return frame.height;
+    return std::min(frame.height, frame.width / frameAspect);
+}
+
 // --- Mailbox ----------------------------------------------------------------------------------
 
 void Mailbox::Post(std::function<void()> work) {

@@ -147,6 +147,10 @@ struct Screen {
 
     // Not rounded to whole pixels, so that the frame has exactly the aspect of the design.
     PixelRect Frame() const;
+    // The height in pixels the portrait design takes on screen: the frame's height where the screen
+    // is as wide as the design or wider, the width over frameAspect on taller screens (where the view
+    // keeps the design's width and shows more above and below).
+    float DesignHeight() const;
     bool IsPillarboxed() const { return Frame().width < static_cast<float>(width); }
 };
 

@@ -49,8 +49,8 @@ struct Seen {
 };
 
 std::ostream& operator<<(std::ostream& os, const Seen& s) {
-    return os << "{" << s.touches << " " << static_cast<int>(s.phase) << " (" << s.position.x << "," << s.position.y
-              << ") back=" << s.back << "}";
+    return os << "{" << s.touches << " " << static_cast<int>(s.phase) << " (" << s.position.x << ","
+              << s.position.y << ") back=" << s.back << "}";
 }
 
 class Probe : public dk::Behaviour {
@@ -64,11 +64,13 @@ public:
         std::ostringstream line;
         line.precision(9);
         line << engine().time().frameCount << " dt=" << engine().time().unscaledDeltaTime
-             << " touches=" << input.TouchCount() << " phase=" << static_cast<int>(t.phase)
-             << " at=" << t.position.x << ',' << t.position.y << " delta=" << t.deltaPosition.x << ','
-             << t.deltaPosition.y << " back=" << input.BackPressed() << " screen=" << engine().screen().width
-             << 'x' << engine().screen().height << " bumps=" << bumps << " level=" << level
-             << " said=" << said << " clock=" << engine().clock().Now().ToString()
+             << " touches=" << input.TouchCount();
+        if (input.TouchCount() > 0) // a finger outside the game's frame is no touch: nothing to compare
+            line << " phase=" << static_cast<int>(t.phase) << " at=" << t.position.x << ',' << t.position.y
+                 << " delta=" << t.deltaPosition.x << ',' << t.deltaPosition.y;
+        line << " back=" << input.BackPressed() << " screen=" << engine().screen().width << 'x'
+             << engine().screen().height << " bumps=" << bumps << " level=" << level << " said=" << said
+             << " clock=" << engine().clock().Now().ToString()
              << " draw=" << engine().random().Range(0, 1000);
         trace.push_back(line.str());
         if (quitAtFrame == engine().time().frameCount)
@@ -181,8 +183,8 @@ TEST_F(ConsoleTest, ReadersPrintKeyValueLines) {
                                 "where Ball\ntime\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, (Lines{"Play active=true", "Hidden active=false", "Nobody active=missing",
-                            "Label text=Score\\n10", "Play text=PLAY", "Play image=UI/btn_play", "Locked image=",
-                            "Ball world=0.000,0.000,0.000 screen=360.0,640.0",
+                            "Label text=Score\\n10", "Play text=PLAY", "Play image=UI/btn_play",
+                            "Locked image=", "Ball world=0.000,0.000,0.000 screen=360.0,640.0",
                             "time=0.017 timeScale=1.000 frame=1 unscaledTime=0.017"}));
 }
 
@@ -257,13 +259,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsoleFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleTest, TouchHoldsUntilToldOtherwise) {
-    const ConsoleResult r = Run("scene 0\ntouch began 100 200\nframes 1\ntouch moved 110 220\nframes 2\n"
-                                "touch ended 110 220\nframes 2\ntouch stationary 5 5\nframes 1\ntouch none\nframes 1\n");
+    const ConsoleResult r =
+        Run("scene 0\ntouch began 100 200\nframes 1\ntouch moved 110 220\nframes 2\n"
+            "touch ended 110 220\nframes 2\ntouch stationary 5 5\nframes 1\ntouch none\nframes 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
     using P = dk::TouchPhase;
     const std::vector<Seen> expected = {
-        {1, P::Began, {100, 200}, false}, {1, P::Moved, {110, 220}, false},    {1, P::Stationary, {110, 220}, false},
-        {1, P::Ended, {110, 220}, false}, {0, P::Began, {0, 0}, false},        {1, P::Stationary, {5, 5}, false},
+        {1, P::Began, {100, 200}, false},      {1, P::Moved, {110, 220}, false},
+        {1, P::Stationary, {110, 220}, false}, {1, P::Ended, {110, 220}, false},
+        {0, P::Began, {0, 0}, false},          {1, P::Stationary, {5, 5}, false},
         {0, P::Began, {0, 0}, false}};
     EXPECT_EQ(probe().seen, expected);
 }
@@ -272,9 +276,9 @@ TEST_F(ConsoleTest, FlickPressesMovesInEqualStepsAndReleases) {
     const ConsoleResult r = Run("scene 0\nflick 100 100 160 400 3\nframes 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
     using P = dk::TouchPhase;
-    const std::vector<Seen> expected = {
-        {1, P::Began, {100, 100}, false}, {1, P::Moved, {120, 200}, false}, {1, P::Moved, {140, 300}, false},
-        {1, P::Moved, {160, 400}, false}, {1, P::Ended, {160, 400}, false}, {0, P::Began, {0, 0}, false}};
+    const std::vector<Seen> expected = {{1, P::Began, {100, 100}, false}, {1, P::Moved, {120, 200}, false},
+                                        {1, P::Moved, {140, 300}, false}, {1, P::Moved, {160, 400}, false},
+                                        {1, P::Ended, {160, 400}, false}, {0, P::Began, {0, 0}, false}};
     EXPECT_EQ(probe().seen, expected);
 }
 
@@ -551,9 +555,10 @@ TEST(ConsoleTable, GameTableHoldsEveryEngineCommand) {
 TEST(ConsoleOptions, ParseEveryFlag) {
     app::DesktopOptions o;
     std::string error;
-    ASSERT_TRUE(app::ParseOptions({"--headless", "--data-dir", "/d", "--cache-dir", "/c", "--screen", "1080x1920",
-                                   "--frame-ms", "20", "--seed", "77", "--language", "3", "--script", "-"},
-                                  o, error))
+    ASSERT_TRUE(
+        app::ParseOptions({"--headless", "--data-dir", "/d", "--cache-dir", "/c", "--screen", "1080x1920",
+                           "--frame-ms", "20", "--seed", "77", "--language", "3", "--script", "-"},
+                          o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.dataDir, "/d");
@@ -621,16 +626,48 @@ TEST(ConsoleOptions, AdAndConsentFlags) {
         bool consentReset;
     } cases[] = {
         {{}, defaults.fillRate, defaults.loadDelaySeconds, defaults.rewardSeconds, false, "", false},
-        {{"--ad-fill-rate", "0.25"}, 0.25f, defaults.loadDelaySeconds, defaults.rewardSeconds, true, "", false},
-        {{"--ad-load-delay", "0", "--ad-reward-seconds", "1.5"}, defaults.fillRate, 0.0f, 1.5f, true, "", false},
-        {{"--ad-fill-rate", "0", "--ad-fill-rate", "1"}, 1.0f, defaults.loadDelaySeconds, defaults.rewardSeconds,
-         true, "", false},
-        {{"--consent-status", "required"}, defaults.fillRate, defaults.loadDelaySeconds, defaults.rewardSeconds,
-         false, "required", false},
-        {{"--consent-status", "not-required", "--consent-reset"}, defaults.fillRate, defaults.loadDelaySeconds,
-         defaults.rewardSeconds, false, "not required", true},
-        {{"--consent-status", "not required"}, defaults.fillRate, defaults.loadDelaySeconds, defaults.rewardSeconds,
-         false, "not required", false},
+        {{"--ad-fill-rate", "0.25"},
+         0.25f,
+         defaults.loadDelaySeconds,
+         defaults.rewardSeconds,
+         true,
+         "",
+         false},
+        {{"--ad-load-delay", "0", "--ad-reward-seconds", "1.5"},
+         defaults.fillRate,
+         0.0f,
+         1.5f,
+         true,
+         "",
+         false},
+        {{"--ad-fill-rate", "0", "--ad-fill-rate", "1"},
+         1.0f,
+         defaults.loadDelaySeconds,
+         defaults.rewardSeconds,
+         true,
+         "",
+         false},
+        {{"--consent-status", "required"},
+         defaults.fillRate,
+         defaults.loadDelaySeconds,
+         defaults.rewardSeconds,
+         false,
+         "required",
+         false},
+        {{"--consent-status", "not-required", "--consent-reset"},
+         defaults.fillRate,
+         defaults.loadDelaySeconds,
+         defaults.rewardSeconds,
+         false,
+         "not required",
+         true},
+        {{"--consent-status", "not required"},
+         defaults.fillRate,
+         defaults.loadDelaySeconds,
+         defaults.rewardSeconds,
+         false,
+         "not required",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -665,7 +702,8 @@ TEST(ConsoleOptions, AdAndConsentFlagsReachTheEngine) {
     auto consentStatus = [](dk::Engine& engine) {
         dk::ConsentSdk& consent = dk::ConsentSdkOf(engine);
         bool updated = false;
-        consent.RequestConsentInfoUpdate({}, [&updated] { updated = true; }, [](const dk::ConsentError&) {});
+        consent.RequestConsentInfoUpdate(
+            {}, [&updated] { updated = true; }, [](const dk::ConsentError&) {});
         engine.Frame(1.0f / 60);
         EXPECT_TRUE(updated);
         return consent.GetConsentStatus();
@@ -750,15 +788,15 @@ protected:
 };
 
 TEST_F(ConsoleBinary, GoodScriptExitsZeroWithItsLines) {
-    const ConsoleResult r = RunBinary("--headless --frame-ms 20 --seed 4",
-                                      "# timing at 50 frames a second\n"
-                                      "time\nframes 3\nseconds 0.5\ntime\n"
-                                      "clock 2024-01-02 03:04:05\nseconds 2\nclock\n"
-                                      "active Nothing\nscene\nquit\nbogus\n");
+    const ConsoleResult r =
+        RunBinary("--headless --frame-ms 20 --seed 4", "# timing at 50 frames a second\n"
+                                                       "time\nframes 3\nseconds 0.5\ntime\n"
+                                                       "clock 2024-01-02 03:04:05\nseconds 2\nclock\n"
+                                                       "active Nothing\nscene\nquit\nbogus\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, (Lines{"time=0.000 timeScale=1.000 frame=0 unscaledTime=0.000",
-                            "time=0.560 timeScale=1.000 frame=28 unscaledTime=0.560", "clock=2024-01-02 03:04:07",
-                            "Nothing active=missing", "scene=-1"}));
+                            "time=0.560 timeScale=1.000 frame=28 unscaledTime=0.560",
+                            "clock=2024-01-02 03:04:07", "Nothing active=missing", "scene=-1"}));
 }
 
 TEST_F(ConsoleBinary, UnknownCommandExitsTwoWithTheLine) {
@@ -785,7 +823,8 @@ TEST_F(ConsoleBinary, UnreadableScriptOrBadFlagExitsTwo) {
 
 TEST_F(ConsoleBinary, ScriptFromStandardInput) {
     std::ofstream(folder.File("stdin.txt")) << "frames 2\ntime\n";
-    const ConsoleResult r = RunBinary("--headless --script - <'" + folder.File("stdin.txt") + "'", std::nullopt);
+    const ConsoleResult r =
+        RunBinary("--headless --script - <'" + folder.File("stdin.txt") + "'", std::nullopt);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, (Lines{"time=0.033 timeScale=1.000 frame=2 unscaledTime=0.033"}));
 }

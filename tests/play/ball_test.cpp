@@ -30,19 +30,20 @@ std::ostream& operator<<(std::ostream& out, const SpeedCase& c) {
     return out << c.name;
 }
 
-// A frame rate and a screen: the same finger speed in screen heights per second throws the same.
+// A frame rate and a screen: the same finger speed in heights of the design as shown (the screen's
+// height on 9:16, the middle 9:16 of a taller screen) per second throws the same.
 struct Display {
     int fps;
     glm::ivec2 screen;
 };
 
 // Drags ball 4 with the finger steps of `c` played back at `display` (each step spread over the
-// frames of its 1/60 s, scaled to the screen height), releases, and returns the throw velocity.
+// frames of its 1/60 s, scaled to the design's height on screen), releases, and returns the throw velocity.
 glm::vec3 ThrowAt(const SpeedCase& c, const Display& display) {
     Court court(playtest::LevelOne, 1, scenes::kSceneInGameIndex, display.screen);
     const float frame = 1.0f / static_cast<float>(display.fps);
-    const float perFrame = 60.0f / static_cast<float>(display.fps); // 1/60-s steps per frame
-    const float toPixels = static_cast<float>(display.screen.y) / 1280.0f;
+    const float perFrame = 60.0f / static_cast<float>(display.fps);         // 1/60-s steps per frame
+    const float toPixels = court.engine->screen().DesignHeight() / 1280.0f; // the design as shown
     BallScript* ball = court.Ball(4);
     auto* probe = ball->gameObject().AddComponent<ThrowProbe>(ball);
     glm::vec2 at = court.ScreenOfBall(4);
@@ -152,6 +153,7 @@ struct PauseCase {
     int fps;
     float flickSeconds; // 0: no flick after the pause
     float speed;
+    float restSeconds = 0.0f; // the finger rests this long after the flick before it lifts
 };
 
 class ThrowAfterAPause : public ::testing::TestWithParam<PauseCase> {};
@@ -179,6 +181,10 @@ TEST_P(ThrowAfterAPause, OnlyTheLastTenthOfASecondCounts) {
         court.engine->input().SetTouch(TouchPhase::Moved, at);
         court.Frames(1, frame);
     }
+    for (int i = 0; i < static_cast<int>(std::lround(c.restSeconds / frame)); ++i) {
+        court.engine->input().SetTouch(TouchPhase::Stationary, at);
+        court.Frames(1, frame);
+    }
     court.engine->input().SetTouch(TouchPhase::Ended, at);
     court.Seconds(0.05f, frame);
     ASSERT_TRUE(probe->caught);
@@ -190,7 +196,14 @@ INSTANTIATE_TEST_SUITE_P(Ball, ThrowAfterAPause,
                                            PauseCase{120, 0.1f, 27.0f}, PauseCase{240, 0.1f, 27.0f},
                                            // held still to the end: the finger speed is 0, power -3
                                            PauseCase{30, 0.0f, 22.0f}, PauseCase{60, 0.0f, 22.0f},
-                                           PauseCase{240, 0.0f, 22.0f}));
+                                           PauseCase{240, 0.0f, 22.0f},
+                                           // a frame or two without movement before the lift (a slow
+                                           // display, events that came late) is no stop
+                                           PauseCase{30, 0.1f, 27.0f, 0.034f},
+                                           PauseCase{60, 0.1f, 27.0f, 0.034f},
+                                           PauseCase{240, 0.1f, 27.0f, 0.04f},
+                                           // resting longer before the lift is a stop
+                                           PauseCase{60, 0.1f, 22.0f, 0.2f}));
 
 // --- the movement record ---------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// One physical flick, the same path in fractions of the screen over the same 120 ms, played at every
+// One physical flick, the same path in fractions of the design as shown over the same 120 ms, played at every
 // frame rate a phone or monitor runs at and on every screen shape: the ball flies the same arc and
 // the throw ends the same way.
 
@@ -53,7 +53,11 @@ Outcome PlayFlick(const Display& display) {
     auto* probe = ball->gameObject().AddComponent<ApexProbe>(ball);
     const glm::vec2 from = court.ScreenOfBall(4);
     const glm::vec2 hoop = court.ScreenOf({0.0f, 0.0f, 0.0f});
-    const glm::vec2 to{hoop.x, kReleaseHeight * static_cast<float>(display.screen.y)};
+    // Heights are fractions of the portrait design as shown: a taller screen shows it in its middle
+    // with more of the court above and below.
+    const dk::Screen& screen = court.engine->screen();
+    const float designBottom = (static_cast<float>(screen.height) - screen.DesignHeight()) * 0.5f;
+    const glm::vec2 to{hoop.x, designBottom + kReleaseHeight * screen.DesignHeight()};
     court.engine->input().SetTouch(TouchPhase::Began, from);
     court.Frames(1, frame);
     for (float t = frame; t < kFlickSeconds; t += frame) {
