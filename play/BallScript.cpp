@@ -1,15 +1,15 @@
 #include "play/BallScript.h"
 
-#include "play/BallsManager.h"
-#include "play/InputManager.h"
-#include "play/MainTexture.h"
-#include "play/RimScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "play/BallsManager.h"
+#include "play/InputManager.h"
+#include "play/MainTexture.h"
+#include "play/RimScript.h"
 #include "state/hDataManager.h"
 
 #include <algorithm>
@@ -28,7 +28,9 @@ constexpr float kFreeSlot = -1.0f;
 constexpr float kUsedSlot = 1.0f;
 } // namespace
 
-BallScript::BallScript() { _saveDeltaPos.fill(glm::vec3(0.0f, 0.0f, kFreeSlot)); }
+BallScript::BallScript() {
+    _saveDeltaPos.fill(glm::vec3(0.0f, 0.0f, kFreeSlot));
+}
 
 glm::vec3 BallScript::ThrowDirection() {
     const float angle = glm::radians(kThrowAngle);
@@ -87,11 +89,18 @@ void BallScript::touchEvent(InputType /*type*/, int phase, glm::vec3 pos, int /*
     if (!_ballCollider || !_rigidbody)
         return; // before the ball's first frame it has no physics parts to work with
     switch (phase) {
-    case 0: PickUp(pos); break;
+    case 0:
+        PickUp(pos);
+        break;
     case 1:
-    case 2: Drag(pos); break;
-    case 3: Release(pos); break;
-    default: break; // cancelled: a held ball stays held
+    case 2:
+        Drag(pos);
+        break;
+    case 3:
+        Release(pos);
+        break;
+    default:
+        break; // cancelled: a held ball stays held
     }
 }
 
@@ -123,11 +132,15 @@ bool BallScript::CatchTest(const glm::vec3& pos) {
 }
 
 bool BallScript::TouchesBlocked() const {
-    const dk::OperationRegistry& ops = engine().operations();
-    for (const char* screen : kBlockingScreens)
-        if (ops.FindActive(engine(), screen) || engine().Find(screen))
-            return true;
-    return false;
+    // Asked per ball per touch event: worked out once a frame (a screen that comes up mid-frame blocks
+    // from the next one).
+    return engine().AnswerOncePerFrame(&kBlockingScreens, [this] {
+        const dk::OperationRegistry& ops = engine().operations();
+        for (const char* screen : kBlockingScreens)
+            if (ops.FindActive(engine(), screen) || engine().Find(screen))
+                return true;
+        return false;
+    });
 }
 
 void BallScript::Drag(const glm::vec3& pos) {
@@ -263,4 +276,6 @@ void BallScript::PlayRimSound() {
         source->Play();
 }
 
-float BallScript::ScreenHeight() const { return static_cast<float>(engine().screen().height); }
+float BallScript::ScreenHeight() const {
+    return static_cast<float>(engine().screen().height);
+}

@@ -122,7 +122,7 @@ const HitCase kHitCases[] = {
      {100, 640},
      "left"},
     {"NonInteractableGroupSwallowsItsButtons",
-     [](Screen& s) { s.right->gameObject().AddComponent<dk::CanvasGroup>()->interactable = false; },
+     [](Screen& s) { s.right->gameObject().AddComponent<dk::CanvasGroup>()->SetInteractable(false); },
      {250, 640},
      "none"},
 };
@@ -165,7 +165,7 @@ const ClickCase kClickCases[] = {
     {"ObjectInactive", [](dk::Button& b) { b.gameObject().SetActive(false); }, false},
     {"ParentInactive", [](dk::Button& b) { b.gameObject().Parent()->SetActive(false); }, false},
     {"UnderANonInteractableGroup",
-     [](dk::Button& b) { b.gameObject().Parent()->AddComponent<dk::CanvasGroup>()->interactable = false; },
+     [](dk::Button& b) { b.gameObject().Parent()->AddComponent<dk::CanvasGroup>()->SetInteractable(false); },
      false},
     {"InteractableAgain",
      [](dk::Button& b) {
