@@ -18,11 +18,14 @@ size_t Reopens(const dk::Log& log) {
         }));
 }
 
-// What the window does with the event queue each frame: every output device event is told to the mixer.
+// What the window does with the event queue each frame: every output device event is told to the
+// mixer. At most kEventsPerFrame a frame, as a reopen that posts an event of its own would keep a
+// plain drain going for ever.
+constexpr int kEventsPerFrame = 16;
 int PumpDeviceEvents(dk::SdlMixerBackend& mixer) {
     int events = 0;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    for (int polled = 0; polled < kEventsPerFrame && SDL_PollEvent(&e); ++polled)
         if ((e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) && !e.adevice.iscapture) {
             ++events;
             mixer.DevicesChanged();
