@@ -172,7 +172,7 @@ public:
     }
 
     // Moves whenever the interactability of buttons may have changed: a canvas group is added,
-    // enabled, disabled, destroyed or set, or an object moves to another parent. Buttons keep their
+    // enabled, disabled (destroyed included) or set, or an object moves to another parent. Buttons keep their
     // answer until it moves, instead of walking their ancestors every frame.
     unsigned long long CanvasGroupRevision() const { return m_canvasGroupRevision; }
     void CanvasGroupsChanged() { ++m_canvasGroupRevision; }

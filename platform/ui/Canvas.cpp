@@ -78,8 +78,5 @@ void CanvasGroup::Enabled() {
 void CanvasGroup::Disabled() {
     engine().CanvasGroupsChanged();
 }
-void CanvasGroup::Destroyed() {
-    engine().CanvasGroupsChanged();
-}
 
 } // namespace dk

@@ -59,7 +59,6 @@ public:
     void Created() override;
     void Enabled() override;
     void Disabled() override;
-    void Destroyed() override;
 
 private:
     bool m_interactable = true;
