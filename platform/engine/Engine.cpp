@@ -19,6 +19,8 @@ struct SequenceSlot : SequencePooled { // its memory comes from the sequence poo
 namespace {
 // Sequence blocks of each size class kept ready when an engine starts.
 constexpr std::size_t kReservedSequenceBlocks = 4;
+// Questions answered once per frame that need no allocation, their first frame included.
+constexpr std::size_t kReservedFrameAnswers = 8;
 
 // Live engines of this thread, the current one last.
 thread_local std::vector<Engine*> t_engines;
@@ -48,6 +50,7 @@ Engine::Engine(EngineConfig config)
     m_screen.height = m_config.screenHeight;
     m_settings.Open(m_paths.persistentDataPath + "/settings.txt");
     SequencePool::Reserve(kReservedSequenceBlocks);
+    m_frameAnswers.reserve(kReservedFrameAnswers);
     t_engines.push_back(this);
 }
 

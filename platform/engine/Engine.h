@@ -155,7 +155,8 @@ public:
 
     // A yes/no that many behaviours ask each frame, worked out by the first asker and kept to the end
     // of the frame (and of the scene). key tells the questions apart: the address of something of the
-    // asker's that lives as long as the program, a constant table say. No allocation after the first.
+    // asker's that lives as long as the program, a constant table say. The first few questions take
+    // no allocation at all.
     template <class Compute> bool AnswerOncePerFrame(const void* key, Compute&& compute) {
         FrameAnswer* answer = nullptr;
         for (FrameAnswer& a : m_frameAnswers)
