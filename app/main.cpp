@@ -21,6 +21,11 @@
 #include <string>
 #include <vector>
 
+#if defined(DUNKAVOR_WINDOW_EXECUTABLE)
+#include <filesystem>
+#include <unistd.h>
+#endif
+
 namespace {
 constexpr float kDemoSeconds = 10.0f; // game time of a headless run without a script
 
@@ -39,7 +44,8 @@ int RunAutoplayInWindow(app::DesktopOptions options) {
         auto frame = [&game, frameTime](float seconds) {
             const auto start = std::chrono::steady_clock::now();
             const bool open = game.Frame(seconds, false);
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime));
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime));
             return open;
         };
         return app::RunAutoplay(options, game.engine(), frame, std::cout, std::cerr);
@@ -47,6 +53,23 @@ int RunAutoplayInWindow(app::DesktopOptions options) {
         std::cerr << "error: " << e.what() << '\n';
         return 1;
     }
+}
+#endif
+
+#if defined(DUNKAVOR_WINDOW_EXECUTABLE)
+// Runs the window build next to this executable in this process's place, with the same arguments.
+// Returns only when it cannot be started.
+void HandOverToTheWindow(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return;
+    const std::string window = (self.parent_path() / DUNKAVOR_WINDOW_EXECUTABLE).string();
+    char* const own = argv[0];
+    argv[0] = const_cast<char*>(window.c_str());
+    execv(window.c_str(), argv);
+    argv[0] = own;
+    std::cerr << "warning: cannot start " << window << "\n";
 }
 #endif
 } // namespace
@@ -76,6 +99,9 @@ int main(int argc, char** argv) {
             return RunAutoplayInWindow(options);
         return app::RunDesktop(options);
 #else
+#if defined(DUNKAVOR_WINDOW_EXECUTABLE)
+        HandOverToTheWindow(argv);
+#endif
         std::cout << "window=not built (this build has no desktop front end); running headless\n";
 #endif
     }

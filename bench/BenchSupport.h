@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 
 namespace benchsupport {
@@ -71,5 +72,40 @@ template <class Measure> bool SceneFrames(benchmark::State& state, int scene, Me
         measure(*engine);
     return true;
 }
+
+// The reference the frame figures are divided by: a fixed piece of integer and float work of about
+// the size of a frame, timed right after each measured frame so that both meet the same load on the
+// machine. A frame's "x_ref" (its mean over the reference's mean) compares between runs and machines
+// far better than its microseconds do on a shared machine.
+class ReferenceLoop {
+public:
+    static constexpr int kSteps = 4096;
+
+    double Run() {
+        const auto start = std::chrono::steady_clock::now();
+        uint32_t x = m_state;
+        float f = 1.0f;
+        for (int i = 0; i < kSteps; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            f = f * 0.999f + static_cast<float>(x & 0xff) * 0.001f;
+        }
+        m_state = x;
+        m_sink = f;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_seconds += seconds;
+        ++m_runs;
+        return seconds;
+    }
+    double MeanSeconds() const { return m_runs > 0 ? m_seconds / static_cast<double>(m_runs) : 0.0; }
+
+private:
+    uint32_t m_state = 2463534242u;
+    volatile float m_sink = 0.0f;
+    double m_seconds = 0.0;
+    long long m_runs = 0;
+};
 
 } // namespace benchsupport

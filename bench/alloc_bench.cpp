@@ -1,6 +1,7 @@
 // Heap allocations per frame in steady play, counted by replacing the global allocation functions of
 // this benchmark binary. Only the engine's frame is counted: the bot's look at the scene before each
-// frame (its finger plan) is outside. The goal is zero for every scene.
+// frame (its finger plan) is outside. Frames that save the game are reported apart (save_frames,
+// allocs_in_saves). The goal is zero for every scene outside those.
 
 #include "bench/BenchSupport.h"
 #include "platform/engine/Engine.h"
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <execinfo.h>
 #include <new>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -75,27 +78,60 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
+// The save file's identity: a save writes a new file and renames it over the old one.
+struct SaveStamp {
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator==(const SaveStamp& o) const {
+        return inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+SaveStamp StampOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return {};
+    return {info.st_ino, info.st_mtim};
+}
+
+// Frames that saved the game (seen from outside, by the save file changing) are counted apart: the
+// save is not steady play, and its allocations are the state's business.
 struct Counted {
     long long allocations = 0;
     long long bytes = 0;
     long long frames = 0;
+    long long saveFrames = 0;
+    long long saveAllocations = 0;
+    std::string savePath;
     void Frame(dk::Engine& engine) {
-        if (frames == 0)
+        if (frames == 0 && saveFrames == 0) {
             if (const char* trace = std::getenv("DUNKAVOR_ALLOC_TRACE"))
                 g_traceLeft = std::atoi(trace);
+            savePath = engine.paths().persistentDataPath + "/BasketBallDataSave.xml";
+        }
+        const SaveStamp before = StampOf(savePath);
         const long long a = g_allocations.load();
         const long long b = g_bytes.load();
         g_counting = true;
         engine.Frame(benchsupport::kFrame);
         g_counting = false;
+        if (!(StampOf(savePath) == before)) {
+            ++saveFrames;
+            saveAllocations += g_allocations.load() - a;
+            return;
+        }
         allocations += g_allocations.load() - a;
         bytes += g_bytes.load() - b;
         ++frames;
     }
     void Report(benchmark::State& state) const {
         const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+        state.counters["allocs"] = static_cast<double>(allocations);
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
         state.counters["bytes_per_frame"] = static_cast<double>(bytes) / n;
+        state.counters["save_frames"] = static_cast<double>(saveFrames);
+        state.counters["allocs_in_saves"] = static_cast<double>(saveAllocations);
     }
 };
 

@@ -6,7 +6,8 @@
 //
 // Manual timing: only frames of steady play count; the bot's look at the scene before each frame
 // and everything between stretches of steady play (result screens, menu, waiting room, opening) are
-// left out.
+// left out. After each frame the reference loop (bench/BenchSupport.h) runs once, untimed by the
+// benchmark; "x_ref" is the frame's mean in units of it.
 
 #include "bench/BenchSupport.h"
 #include "platform/engine/Engine.h"
@@ -34,17 +35,27 @@ public:
         // A scene load at the end of the frame may bring a new world with a fresh profile.
         const dk::PhysicsWorld* after = dk::PhysicsWorld::Of(engine);
         m_physics += PhysicsSeconds(after) - (after == world ? physicsBefore : 0.0);
+        state.PauseTiming();
+        m_reference.Run();
+        state.ResumeTiming();
     }
     void Report(benchmark::State& state) const {
         const double n = m_frames > 0 ? static_cast<double>(m_frames) : 1.0;
+        const double reference = m_reference.MeanSeconds();
         state.counters["physics_us"] = m_physics / n * 1e6;
         state.counters["logic_us"] = (m_seconds - m_physics) / n * 1e6;
+        state.counters["ref_us"] = reference * 1e6;
+        if (reference > 0.0) {
+            state.counters["x_ref"] = m_seconds / n / reference;
+            state.counters["physics_x_ref"] = m_physics / n / reference;
+        }
     }
 
 private:
     static double PhysicsSeconds(const dk::PhysicsWorld* world) {
         return world ? world->profile().bulletSeconds + world->profile().syncSeconds : 0.0;
     }
+    benchsupport::ReferenceLoop m_reference;
     long long m_frames = 0;
     double m_seconds = 0.0;
     double m_physics = 0.0;

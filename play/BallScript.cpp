@@ -151,11 +151,15 @@ bool BallScript::CatchTest(const glm::vec3& pos) {
 }
 
 bool BallScript::TouchesBlocked() const {
-    const dk::OperationRegistry& ops = engine().operations();
-    for (const char* screen : kBlockingScreens)
-        if (ops.FindActive(engine(), screen) || engine().Find(screen))
-            return true;
-    return false;
+    // Asked per ball per touch event: worked out once a frame (a screen that comes up mid-frame blocks
+    // from the next one).
+    return engine().AnswerOncePerFrame(&kBlockingScreens, [this] {
+        const dk::OperationRegistry& ops = engine().operations();
+        for (const char* screen : kBlockingScreens)
+            if (ops.FindActive(engine(), screen) || engine().Find(screen))
+                return true;
+        return false;
+    });
 }
 
 void BallScript::Drag(const glm::vec3& pos) {

@@ -8,13 +8,15 @@
 #include <string>
 
 void ScoreboardNumber::FirstFrame() {
-    if (dk::Text* text = Label())
-        text->text = std::to_string(Number());
+    m_label = gameObject().GetComponent<dk::Text>();
+    m_picture = gameObject().GetComponentInParent<dk::Image>();
+    if (m_label)
+        m_label->text = std::to_string(Number());
 }
 
 void ScoreboardNumber::EveryFrame() {
-    dk::Text* text = Label();
-    const dk::Image* picture = gameObject().GetComponentInParent<dk::Image>();
+    dk::Text* text = m_label;
+    const dk::Image* picture = m_picture;
     if (!text || !picture)
         return;
     // The path is compared in place: this runs every frame and must not allocate.
@@ -24,8 +26,4 @@ void ScoreboardNumber::EveryFrame() {
     } else if (text->color.a >= kShownAlpha) {
         text->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
     }
-}
-
-dk::Text* ScoreboardNumber::Label() const {
-    return gameObject().GetComponent<dk::Text>();
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 namespace dk {
+class Image;
 class Text;
-}
+} // namespace dk
 
 // A number on the scoreboard's centre picture, visible only while that picture is its own: the text is
 // written on the first frame, and every frame it turns opaque when the nearest image on its object or
@@ -25,5 +26,8 @@ protected:
     virtual int32_t Number() const = 0;
 
 private:
-    dk::Text* Label() const;
+    // Found on the first frame and kept: components live as long as their object, and the number's
+    // object stays where it was built.
+    dk::Text* m_label = nullptr;
+    const dk::Image* m_picture = nullptr;
 };

@@ -34,8 +34,19 @@ bool SdlMixerBackend::OpenDevice() {
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    m_device = OpenedDevice();
     m_open = true;
     return true;
+}
+
+uint32_t SdlMixerBackend::OpenedDevice() {
+    // SDL_mixer keeps its device id to itself; it is the one device of ours that runs (SDL numbers
+    // them from 1 and has at most 16 open). 0 when none is found: then every change reopens.
+    constexpr uint32_t kMaxDevices = 16;
+    for (uint32_t id = 1; id <= kMaxDevices; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+            return id;
+    return 0;
 }
 
 void SdlMixerBackend::CloseDevice() {
@@ -49,11 +60,14 @@ void SdlMixerBackend::CloseDevice() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_open = false;
+    m_device = 0;
 }
 
 void SdlMixerBackend::DevicesChanged() {
-    // A device that vanished under us shows as a stopped audio status.
-    if (!m_open || SDL_GetAudioStatus() == SDL_AUDIO_STOPPED)
+    // A device that vanished under us shows as stopped. The legacy status (SDL_GetAudioStatus) asks
+    // about a device the mixer never opens, and a reopen posts a device-added event of its own, so
+    // asking that one reopened on every event, each posting the next.
+    if (!m_open || m_device == 0 || SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED)
         Reopen();
 }
 

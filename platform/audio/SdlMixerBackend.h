@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioBackend.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ public:
 private:
     explicit SdlMixerBackend(Log& log) : m_log(log) {}
     bool OpenDevice();
+    static uint32_t OpenedDevice();
     void CloseDevice();
     Mix_Chunk* Chunk(const AudioClip& clip);
     int Start(VoiceId id); // the channel, or -1
@@ -54,6 +56,7 @@ private:
     };
     Log& m_log;
     bool m_open = false;
+    uint32_t m_device = 0; // SDL's id of the device the mixer opened
     VoiceId m_nextVoice = 1;
     std::map<VoiceId, Voice> m_voices;
     std::vector<VoiceId> m_channelOwner = std::vector<VoiceId>(kChannels, 0);

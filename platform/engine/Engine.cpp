@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/SequencePool.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -28,6 +30,11 @@ std::string TypeNameOf(const Behaviour& behaviour) {
     return name;
 }
 
+// Sequence blocks of each size class kept ready when an engine starts.
+constexpr std::size_t kReservedSequenceBlocks = 4;
+// Questions answered once per frame that need no allocation, their first frame included.
+constexpr std::size_t kReservedFrameAnswers = 8;
+
 // Live engines of this thread, the current one last.
 thread_local std::vector<Engine*> t_engines;
 
@@ -55,7 +62,16 @@ Engine::Engine(EngineConfig config)
     m_screen.width = m_config.screenWidth;
     m_screen.height = m_config.screenHeight;
     m_settings.Open(m_paths.persistentDataPath + "/settings.txt");
+    SequencePool::Reserve(kReservedSequenceBlocks);
+    m_frameAnswers.reserve(kReservedFrameAnswers);
     t_engines.push_back(this);
+}
+
+Behaviour*& Engine::SingletonSlot(const std::type_info& type) {
+    for (SingletonEntry& entry : m_singletons)
+        if (entry.type == type)
+            return entry.instance;
+    return m_singletons.emplace_back(SingletonEntry{type, nullptr}).instance;
 }
 
 Engine::~Engine() {
@@ -77,7 +93,9 @@ Engine::~Engine() {
     }
 }
 
-Engine* Engine::Current() { return t_engines.empty() ? nullptr : t_engines.back(); }
+Engine* Engine::Current() {
+    return t_engines.empty() ? nullptr : t_engines.back();
+}
 
 void Engine::MakeCurrent() {
     if (!t_engines.empty() && t_engines.back() == this)
@@ -316,15 +334,16 @@ void Engine::FlushDestroyed() {
         }
     }
     m_hasDestroyed = false;
-    for (auto& [type, slot] : m_singletons)
-        if (slot && slot->m_destroyed)
-            slot = nullptr;
-    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
-                                     [](const std::unique_ptr<SequenceSlot>& s) { return s->owner->m_destroyed; }),
-                      m_sequences.end());
-    m_behaviours.erase(std::remove_if(m_behaviours.begin(), m_behaviours.end(),
-                                      [](Behaviour* b) { return b->m_destroyed; }),
-                       m_behaviours.end());
+    for (SingletonEntry& entry : m_singletons)
+        if (entry.instance && entry.instance->m_destroyed)
+            entry.instance = nullptr;
+    m_sequences.erase(
+        std::remove_if(m_sequences.begin(), m_sequences.end(),
+                       [](const std::unique_ptr<SequenceSlot>& s) { return s->owner->m_destroyed; }),
+        m_sequences.end());
+    m_behaviours.erase(
+        std::remove_if(m_behaviours.begin(), m_behaviours.end(), [](Behaviour* b) { return b->m_destroyed; }),
+        m_behaviours.end());
     for (auto& object : m_objects) {
         if (!object->m_destroyed)
             continue;
@@ -379,7 +398,9 @@ GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* par
 
 // --- scenes -----------------------------------------------------------------------------------
 
-void Engine::RegisterScene(int buildIndex, SceneBuilder builder) { m_scenes[buildIndex] = std::move(builder); }
+void Engine::RegisterScene(int buildIndex, SceneBuilder builder) {
+    m_scenes[buildIndex] = std::move(builder);
+}
 
 std::vector<int> Engine::SceneIndices() const {
     std::vector<int> indices;
@@ -433,7 +454,9 @@ void Engine::DoSceneLoad(int buildIndex) {
 
 // --- sequences --------------------------------------------------------------------------------
 
-void Sequence::promise_type::unhandled_exception() { throw; }
+void Sequence::promise_type::unhandled_exception() {
+    throw;
+}
 
 Sequence::promise_type::Awaiter Sequence::promise_type::await_transform(WaitSeconds w) {
     wait = {};
@@ -532,9 +555,10 @@ void Engine::ResumeSequences() {
         if (WaitIsOver(slot->sequence.handle().promise().wait))
             ResumeSlot(*slot);
     }
-    m_sequences.erase(std::remove_if(m_sequences.begin(), m_sequences.end(),
-                                     [](const std::unique_ptr<SequenceSlot>& s) { return s->stopped && !s->running; }),
-                      m_sequences.end());
+    m_sequences.erase(
+        std::remove_if(m_sequences.begin(), m_sequences.end(),
+                       [](const std::unique_ptr<SequenceSlot>& s) { return s->stopped && !s->running; }),
+        m_sequences.end());
 }
 
 } // namespace dk

@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -115,8 +116,8 @@ public:
     using SceneBuilder = std::function<void(Engine&)>;
     void RegisterScene(int buildIndex, SceneBuilder builder);
     bool HasScene(int buildIndex) const { return m_scenes.count(buildIndex) != 0; }
-    std::vector<int> SceneIndices() const; // registered build indices, ascending
-    void LoadScene(int buildIndex); // happens at the end of the current (or next) frame
+    std::vector<int> SceneIndices() const;            // registered build indices, ascending
+    void LoadScene(int buildIndex);                   // happens at the end of the current (or next) frame
     int ActiveScene() const { return m_activeScene; } // -1 before the first load
     bool SceneLoadPending() const { return m_pendingScene >= 0; }
     long long SceneLoadCount() const { return m_sceneLoads; }
@@ -127,7 +128,7 @@ public:
     // is registered before its Created runs (so Created may use the accessor itself) and is made ready
     // at once, even while a scene is being built.
     template <class T> T* Singleton(const std::string& objectName, bool survive) {
-        Behaviour*& slot = m_singletons[std::type_index(typeid(T))]; // map references stay valid
+        Behaviour*& slot = SingletonSlot(typeid(T)); // stays valid while more slots are added
         if (slot && !slot->m_destroyed)
             return static_cast<T*>(slot);
         if (T* found = FindObjectOfType<T>()) {
@@ -144,13 +145,39 @@ public:
         object->SetActive(true);
         return created;
     }
-    template <class T> void RegisterSingleton(T* instance) { m_singletons[std::type_index(typeid(T))] = instance; }
+    template <class T> void RegisterSingleton(T* instance) { SingletonSlot(typeid(T)) = instance; }
     template <class T> T* RegisteredSingleton() const {
-        auto it = m_singletons.find(std::type_index(typeid(T)));
-        if (it == m_singletons.end() || !it->second || it->second->m_destroyed)
-            return nullptr;
-        return static_cast<T*>(it->second);
+        for (const SingletonEntry& entry : m_singletons)
+            if (entry.type == typeid(T))
+                return entry.instance && !entry.instance->m_destroyed ? static_cast<T*>(entry.instance)
+                                                                      : nullptr;
+        return nullptr;
     }
+
+    // A yes/no that many behaviours ask each frame, worked out by the first asker and kept to the end
+    // of the frame (and of the scene). key tells the questions apart: the address of something of the
+    // asker's that lives as long as the program, a constant table say. The first few questions take
+    // no allocation at all.
+    template <class Compute> bool AnswerOncePerFrame(const void* key, Compute&& compute) {
+        FrameAnswer* answer = nullptr;
+        for (FrameAnswer& a : m_frameAnswers)
+            if (a.key == key)
+                answer = &a;
+        if (!answer)
+            answer = &m_frameAnswers.emplace_back(FrameAnswer{key, -1, -1, false});
+        if (answer->frame != m_time.frameCount || answer->sceneLoad != m_sceneLoads) {
+            answer->value = compute();
+            answer->frame = m_time.frameCount;
+            answer->sceneLoad = m_sceneLoads;
+        }
+        return answer->value;
+    }
+
+    // Moves whenever the interactability of buttons may have changed: a canvas group is added,
+    // enabled, disabled (destroyed included) or set, or an object moves to another parent. Buttons keep their
+    // answer until it moves, instead of walking their ancestors every frame.
+    unsigned long long CanvasGroupRevision() const { return m_canvasGroupRevision; }
+    void CanvasGroupsChanged() { ++m_canvasGroupRevision; }
 
     // --- services ------------------------------------------------------------------------------
     Time& time() { return m_time; }
@@ -231,6 +258,7 @@ private:
     void HookFailed(Behaviour& behaviour, const char* hook, const char* hookDetail,
                     const char* what) noexcept;
 
+    Behaviour*& SingletonSlot(const std::type_info& type);
     void RegisterBehaviour(Behaviour* behaviour);
     void RefreshBehaviour(Behaviour* behaviour);
     void RefreshSubtree(GameObject* object);
@@ -262,10 +290,16 @@ private:
     Screen m_screen;
     Application m_app;
 
-    std::vector<std::unique_ptr<GameObject>> m_objects; // creation order
-    std::vector<Behaviour*> m_behaviours;              // creation order
+    std::vector<std::unique_ptr<GameObject>> m_objects;     // creation order
+    std::vector<Behaviour*> m_behaviours;                   // creation order
     std::vector<std::unique_ptr<SequenceSlot>> m_sequences; // start order
-    std::map<std::type_index, Behaviour*> m_singletons;
+    // Searched in place (a game has a few dozen singletons): an entry is a pointer comparison away, and
+    // a deque keeps its entries where they are as it grows, in blocks of many entries.
+    struct SingletonEntry {
+        std::type_index type;
+        Behaviour* instance;
+    };
+    std::deque<SingletonEntry> m_singletons;
     std::map<std::type_index, std::shared_ptr<void>> m_services;
     std::map<int, SceneBuilder> m_scenes;
     PhysicsFactory m_physicsFactory;
@@ -281,6 +315,14 @@ private:
     int m_pendingScene = -1;
     long long m_sceneLoads = 0;
     bool m_inFrame = false;
+    struct FrameAnswer {
+        const void* key;
+        long long frame;
+        long long sceneLoad;
+        bool value;
+    };
+    std::vector<FrameAnswer> m_frameAnswers;
+    unsigned long long m_canvasGroupRevision = 0;
     std::vector<std::string> m_throwawayFolders; // made for an empty dataDir/cacheDir; removed at the end
 };
 

@@ -36,6 +36,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     m_parent = parent;
+    m_engine.CanvasGroupsChanged();
     if (parent)
         parent->m_children.push_back(this);
     if (keepWorld) {

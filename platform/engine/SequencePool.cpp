@@ -1,5 +1,6 @@
 #include "platform/engine/SequencePool.h"
 
+#include <algorithm>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -55,7 +56,9 @@ int ClassOf(std::size_t size) {
 
 } // namespace
 
-bool SequencePool::Enabled() { return DK_SEQUENCE_POOL_ENABLED != 0; }
+bool SequencePool::Enabled() {
+    return DK_SEQUENCE_POOL_ENABLED != 0;
+}
 
 void* SequencePool::Allocate(std::size_t size) {
     const int c = Enabled() ? ClassOf(size) : -1;
@@ -87,6 +90,17 @@ void SequencePool::Free(void* block, std::size_t size) noexcept {
     FreeLists& lists = t_lists;
     lists.heads[c] = ::new (block) FreeBlock{lists.heads[c]};
     ++lists.counts[c];
+}
+
+void SequencePool::Reserve(std::size_t blocksPerClass) {
+    if (!Enabled() || t_listsClosed)
+        return;
+    FreeLists& lists = t_lists;
+    for (int c = 0; c < kClassCount; ++c)
+        while (lists.counts[c] < std::min(blocksPerClass, kKeptPerClass)) {
+            lists.heads[c] = ::new (::operator new(kClassSizes[c])) FreeBlock{lists.heads[c]};
+            ++lists.counts[c];
+        }
 }
 
 std::size_t SequencePool::KeptBlocks(std::size_t size) {

@@ -17,6 +17,9 @@ public:
     static void* Allocate(std::size_t size);
     // size must be the size given to Allocate.
     static void Free(void* block, std::size_t size) noexcept;
+    // Fills this thread's free lists up to blocksPerClass blocks of each class (at most kKeptPerClass),
+    // so that the first sequences of a size started in a frame take no block from the heap.
+    static void Reserve(std::size_t blocksPerClass);
     // Whether blocks are reused at all (false in a sanitizer build).
     static bool Enabled();
     // Blocks kept on this thread's free list of the class that serves size (0 past the largest

@@ -19,8 +19,12 @@
 #define STB_IMAGE_STATIC
 // The decoder copies zero-byte runs from empty PNG chunks with a null destination; memcpy forbids
 // null even for zero bytes, so copies of nothing are skipped.
-static void* CopyBytes(void* to, const void* from, size_t count) { return count ? std::memcpy(to, from, count) : to; }
+static void* CopyBytes(void* to, const void* from, size_t count) {
+    return count ? std::memcpy(to, from, count) : to;
+}
 #define memcpy CopyBytes
+// This file is built with -fwrapv (platform/CMakeLists.txt): the coefficients of a made-up JPEG
+// overflow int inside the decoder, and must wrap rather than be undefined.
 #include <stb/stb_image.h>
 #undef memcpy
 

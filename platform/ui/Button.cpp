@@ -23,11 +23,13 @@ void Button::SetInteractable(bool interactable) {
 }
 
 bool Button::IsInteractable() const {
-    if (!m_interactable)
-        return false;
+    return m_interactable && GroupsInteractable();
+}
+
+bool Button::GroupsInteractable() const {
     for (const GameObject* o = &gameObject(); o; o = o->Parent())
         if (FindComponent<const CanvasGroup>(
-                *o, [](const CanvasGroup& g) { return g.IsEnabled() && !g.interactable; }))
+                *o, [](const CanvasGroup& g) { return g.IsEnabled() && !g.Interactable(); }))
             return false;
     return true;
 }
@@ -77,14 +79,24 @@ void Button::Created() {
     ApplyTint();
 }
 
-void Button::EveryFrame() {
+void Button::Enabled() {
+    m_groupsSeen = kNotSeen; // a group may have changed while the button was inactive, unannounced
     ApplyTint();
-} // canvas groups above may have changed
+}
+
+void Button::EveryFrame() {
+    ApplyTint(); // canvas groups above may have changed
+}
 
 void Button::ApplyTint() {
     if (!targetGraphic)
         return;
-    if (!IsInteractable())
+    const unsigned long long revision = engine().CanvasGroupRevision();
+    if (m_groupsSeen != revision) {
+        m_groupsInteractable = GroupsInteractable();
+        m_groupsSeen = revision;
+    }
+    if (!m_interactable || !m_groupsInteractable)
         targetGraphic->SetTint(disabledColor);
     else
         targetGraphic->SetTint(m_pressed ? pressedColor : normalColor);

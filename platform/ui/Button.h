@@ -45,12 +45,17 @@ public:
     bool IsPressed() const { return m_pressed; }
 
     void Created() override;
+    void Enabled() override;
     void EveryFrame() override;
 
 private:
+    static constexpr unsigned long long kNotSeen = ~0ULL;
     void ApplyTint();
+    bool GroupsInteractable() const;
 
     bool m_interactable = true;
+    bool m_groupsInteractable = true;           // every enclosing canvas group lets it be clicked
+    unsigned long long m_groupsSeen = kNotSeen; // the engine's canvas group revision that answer is for
     bool m_pressed = false;
     std::vector<std::function<void()>> m_handlers;
 };

@@ -72,4 +72,22 @@ void Canvas::RootCanvases(Engine& engine, std::vector<Canvas*>& out) {
     }
 }
 
+// Every change that can lock or unlock buttons tells the engine, so that buttons know to look again.
+void CanvasGroup::SetInteractable(bool interactable) {
+    if (m_interactable == interactable)
+        return;
+    m_interactable = interactable;
+    engine().CanvasGroupsChanged();
+}
+
+void CanvasGroup::Created() {
+    engine().CanvasGroupsChanged();
+}
+void CanvasGroup::Enabled() {
+    engine().CanvasGroupsChanged();
+}
+void CanvasGroup::Disabled() {
+    engine().CanvasGroupsChanged();
+}
+
 } // namespace dk

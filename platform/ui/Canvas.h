@@ -54,8 +54,17 @@ public:
 class CanvasGroup : public Behaviour {
 public:
     float alpha = 1.0f;
-    bool interactable = true;
     bool blocksRaycasts = true;
+
+    bool Interactable() const { return m_interactable; }
+    void SetInteractable(bool interactable);
+
+    void Created() override;
+    void Enabled() override;
+    void Disabled() override;
+
+private:
+    bool m_interactable = true;
 };
 
 } // namespace dk

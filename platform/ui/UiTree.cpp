@@ -19,7 +19,7 @@ void ApplyGroups(const GameObject& object, UiNode& node) {
         if (!group->IsEnabled())
             return;
         node.groupAlpha *= group->alpha;
-        node.groupInteractable = node.groupInteractable && group->interactable;
+        node.groupInteractable = node.groupInteractable && group->Interactable();
         node.groupBlocksRaycasts = node.groupBlocksRaycasts && group->blocksRaycasts;
     });
 }

@@ -3,9 +3,8 @@
 
 #include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using enginetest::FakePhysics;
 using enginetest::Journal;
@@ -188,9 +187,26 @@ const LifecycleCase kLifecycleCases[] = {
          f.engine.LoadScene(1);
          f.Frames(2);
      },
-     {"|1", "a.Created", "a.Enabled", "|2", "a.FirstFrame", "a.EveryFrame", "a.Disabled", "a.Destroyed",
-      "leftover.Created", "leftover.Enabled", "kept.Created", "kept.Enabled", "leftover.Disabled",
-      "leftover.Destroyed", "b.Created", "b.Enabled", "|3", "kept.FirstFrame", "b.FirstFrame", "kept.EveryFrame",
+     {"|1",
+      "a.Created",
+      "a.Enabled",
+      "|2",
+      "a.FirstFrame",
+      "a.EveryFrame",
+      "a.Disabled",
+      "a.Destroyed",
+      "leftover.Created",
+      "leftover.Enabled",
+      "kept.Created",
+      "kept.Enabled",
+      "leftover.Disabled",
+      "leftover.Destroyed",
+      "b.Created",
+      "b.Enabled",
+      "|3",
+      "kept.FirstFrame",
+      "b.FirstFrame",
+      "kept.EveryFrame",
       "b.EveryFrame"}},
     {"DestroyedDuringEveryFrameByAnEarlierBehaviour",
      [](Fixture& f) {
@@ -202,8 +218,8 @@ const LifecycleCase kLifecycleCases[] = {
          };
          f.Frames(2);
      },
-     {"a.Created", "a.Enabled", "b.Created", "b.Enabled", "|1", "a.FirstFrame", "b.FirstFrame", "a.EveryFrame",
-      "b.Disabled", "b.Destroyed", "|2", "a.EveryFrame"}},
+     {"a.Created", "a.Enabled", "b.Created", "b.Enabled", "|1", "a.FirstFrame", "b.FirstFrame",
+      "a.EveryFrame", "b.Disabled", "b.Destroyed", "|2", "a.EveryFrame"}},
     {"DestroysItselfDuringEveryFrame",
      [](Fixture& f) {
          dk::GameObject* a = f.Make("a");
@@ -255,7 +271,8 @@ struct LateAttachCase {
 };
 
 const LateAttachCase kLateAttachCases[] = {
-    {"ComponentAdded", [](Fixture& f, dk::GameObject& d) { d.AddComponent<Recorder>(f.journal, "late"); }, false},
+    {"ComponentAdded", [](Fixture& f, dk::GameObject& d) { d.AddComponent<Recorder>(f.journal, "late"); },
+     false},
     {"ChildCreated", [](Fixture& f, dk::GameObject& d) { f.Make("late", &d); }, false},
     {"LiveObjectMovedUnderIt", [](Fixture& f, dk::GameObject& d) { f.Make("late")->SetParent(&d); }, true},
     {"ChildMadeInItsDestroyedHook",
@@ -297,23 +314,26 @@ TEST(EnginePhysics, StepsRunBeforeFirstFrameAndEveryFrame) {
     f.engine.SetPhysicsFactory([&f](dk::Engine&) { return std::make_unique<FakePhysics>(&f.journal); });
     f.engine.CreateObject("a")->AddComponent<Recorder>(f.journal, "a", true);
     f.Frames(1, 0.05f);
-    const Lines expected = {"a.Created",      "a.Enabled",    "|1",          "a.PhysicsStep",
-                            "physics.Step",   "physics.Events", "a.PhysicsStep", "physics.Step",
-                            "physics.Events", "a.FirstFrame", "a.EveryFrame"};
+    const Lines expected = {"a.Created",     "a.Enabled",    "|1",
+                            "a.PhysicsStep", "physics.Step", "physics.Events",
+                            "a.PhysicsStep", "physics.Step", "physics.Events",
+                            "a.FirstFrame",  "a.EveryFrame"};
     EXPECT_EQ(f.journal.lines, expected);
 }
 
 struct StepCase {
     const char* name;
     float timeScale;
-    std::vector<float> frames;       // real frame times, seconds
-    std::vector<int> stepsPerFrame;  // physics steps expected in each
+    std::vector<float> frames;      // real frame times, seconds
+    std::vector<int> stepsPerFrame; // physics steps expected in each
 };
 
 const StepCase kStepCases[] = {
     {"TimeScaleZero", 0.0f, {0.05f, 0.05f, 0.3f}, {0, 0, 0}},
     {"FiftyMillisecondFrames", 1.0f, {0.05f, 0.05f, 0.05f, 0.05f}, {2, 3, 2, 3}},
-    {"SixtyHertzFrames", 1.0f, {1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f},
+    {"SixtyHertzFrames",
+     1.0f,
+     {1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f, 1 / 60.0f},
      {0, 1, 1, 1, 1, 1}},
     {"HalfSpeed", 0.5f, {0.05f, 0.05f}, {1, 1}},
     {"DoubleSpeed", 2.0f, {0.05f}, {5}},
@@ -397,13 +417,15 @@ template <class Wait> dk::Sequence Waiting(Wait wait, long long& resumedAt, dk::
 }
 
 const WaitCase kWaitCases[] = {
-    {"ScaledSeconds", 1.0f, [](long long& at, dk::Engine& e, const bool&) { return Waiting(dk::WaitSeconds{0.1f}, at, e); }, 6},
+    {"ScaledSeconds", 1.0f,
+     [](long long& at, dk::Engine& e, const bool&) { return Waiting(dk::WaitSeconds{0.1f}, at, e); }, 6},
     {"ScaledSecondsAtHalfSpeed", 0.5f,
      [](long long& at, dk::Engine& e, const bool&) { return Waiting(dk::WaitSeconds{0.1f}, at, e); }, 12},
     {"ScaledSecondsStandStillAtTimeScaleZero", 0.0f,
      [](long long& at, dk::Engine& e, const bool&) { return Waiting(dk::WaitSeconds{0.1f}, at, e); }, -1},
     {"UnscaledSecondsRunAtTimeScaleZero", 0.0f,
-     [](long long& at, dk::Engine& e, const bool&) { return Waiting(dk::WaitUnscaledSeconds{0.1f}, at, e); }, 6},
+     [](long long& at, dk::Engine& e, const bool&) { return Waiting(dk::WaitUnscaledSeconds{0.1f}, at, e); },
+     6},
     {"FramesCountAtTimeScaleZero", 0.0f,
      [](long long& at, dk::Engine& e, const bool&) { return Waiting(dk::WaitFrames{3}, at, e); }, 3},
     {"ZeroSecondsStillWaitForTheNextFrame", 1.0f,
@@ -450,7 +472,8 @@ struct StopCase {
 const StopCase kStopCases[] = {
     {"NothingStopsIt", [](dk::GameObject&, dk::GameObject&, Recorder&) {}, true},
     {"StoppedByName", [](dk::GameObject&, dk::GameObject&, Recorder& r) { r.StopSequence("count"); }, false},
-    {"OtherNameLeavesIt", [](dk::GameObject&, dk::GameObject&, Recorder& r) { r.StopSequence("other"); }, true},
+    {"OtherNameLeavesIt", [](dk::GameObject&, dk::GameObject&, Recorder& r) { r.StopSequence("other"); },
+     true},
     {"StopAll", [](dk::GameObject&, dk::GameObject&, Recorder& r) { r.StopAllSequences(); }, false},
     {"ObjectDeactivated",
      [](dk::GameObject&, dk::GameObject& o, Recorder&) {
@@ -619,6 +642,37 @@ TEST(EngineFind, ActiveObjectsOnlyInCreationOrder) {
     EXPECT_EQ(f.engine.Find("nobody"), nullptr);
 }
 
+// A question asked by many behaviours in a frame is worked out once per frame (and again after a
+// scene load), each question apart.
+TEST(EngineFind, AnAnswerOncePerFrameIsWorkedOutOnceAFrame) {
+    Fixture f;
+    static const int questionA = 0;
+    static const int questionB = 0;
+    int workedOut = 0;
+    bool truth = true;
+    auto ask = [&](const void* key) {
+        return f.engine.AnswerOncePerFrame(key, [&] {
+            ++workedOut;
+            return truth;
+        });
+    };
+    f.engine.RegisterScene(0, [](dk::Engine&) {});
+    f.engine.Frame(0.016f);
+    EXPECT_TRUE(ask(&questionA));
+    truth = false;
+    EXPECT_TRUE(ask(&questionA)) << "kept to the end of the frame";
+    EXPECT_FALSE(ask(&questionB));
+    EXPECT_EQ(workedOut, 2);
+    f.engine.Frame(0.016f);
+    EXPECT_FALSE(ask(&questionA));
+    EXPECT_EQ(workedOut, 3);
+    f.engine.LoadScene(0);
+    f.engine.Frame(0.016f); // the load ends this frame: asked after it, the answer is new
+    truth = true;
+    EXPECT_TRUE(ask(&questionB));
+    EXPECT_EQ(workedOut, 4);
+}
+
 TEST(EngineFind, ChildPathsAndDescendants) {
     Fixture f;
     dk::GameObject* canvas = f.engine.CreateObject("Canvas");
@@ -668,7 +722,9 @@ public:
 
 class SceneLocal : public dk::Behaviour {
 public:
-    static SceneLocal* Instance() { return dk::Engine::Current()->Singleton<SceneLocal>("SceneLocal", false); }
+    static SceneLocal* Instance() {
+        return dk::Engine::Current()->Singleton<SceneLocal>("SceneLocal", false);
+    }
 };
 
 TEST(EngineSingletons, CreatedOnceReadyAtOnceAndSurvivingLoads) {
@@ -727,7 +783,8 @@ TEST(EngineMailbox, DrainedFirstInTheFrame) {
     f.Make("a");
     f.engine.mailbox().Post([&f] { f.journal.Add("mail"); });
     f.Frames(1);
-    EXPECT_EQ(f.journal.lines, (Lines{"a.Created", "a.Enabled", "|1", "mail", "a.FirstFrame", "a.EveryFrame"}));
+    EXPECT_EQ(f.journal.lines,
+              (Lines{"a.Created", "a.Enabled", "|1", "mail", "a.FirstFrame", "a.EveryFrame"}));
 }
 
 TEST(EngineFrame, ReentrantFrameIsIgnored) {

@@ -5,11 +5,10 @@
 #include "platform/image/ImageDecoder.h"
 #include "tests/engine/EngineTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -149,6 +148,30 @@ TEST(ImageDecoder, RefusesAJpegTooShortForThePixelsItClaims) {
     EXPECT_EQ(out.height, 1024);
 }
 
+// Made-up JPEGs whose coded DC values overflow int inside the decoder (the sanitizer build stopped on
+// each): the sum of hundreds of maximal DC steps times an 8-bit quantiser, the same times a 16-bit
+// quantiser, the same times a progressive scan's shift, and the running DC sum itself over 65 792
+// blocks. Each decodes to a picture of its claimed size (noise), with defined behaviour.
+TEST(ImageDecoder, JpegsWhoseCoefficientsOverflowDecodeToNoise) {
+    const struct {
+        const char* file;
+        int width;
+        int height;
+    } cases[] = {
+        {"fuzz/corpus/picture/0fa1b7627cf3ef79d521863d92ed29ad59792f6d", 160, 128}, // baseline, 8-bit
+        {"fuzz/corpus/picture/c2a5797f8b444b7e88cb55cf9413d32538188588", 64, 64},   // baseline, 16-bit
+        {"fuzz/corpus/picture/174da79fff6b4ab5176efd2928129c02e15aead1", 160, 128}, // progressive
+        {"tests/engine/pictures/dc_sum_overflow.jpg", 2048, 2056},
+    };
+    for (const auto& c : cases) {
+        dk::DecodedImage out;
+        ASSERT_TRUE(dk::DecodeImageFile(std::string(DUNKAVOR_SOURCE_DIR) + "/" + c.file, out)) << c.file;
+        EXPECT_EQ(out.width, c.width) << c.file;
+        EXPECT_EQ(out.height, c.height) << c.file;
+        EXPECT_EQ(out.rgba.size(), static_cast<size_t>(c.width) * c.height * 4) << c.file;
+    }
+}
+
 // --- resources by path ----------------------------------------------------------------------------
 
 class ResourcesTest : public ::testing::Test {
@@ -215,7 +238,8 @@ TEST_F(ResourcesTest, ClipsResolveToSoundFilesWithTheirLength) {
 }
 
 TEST_F(ResourcesTest, PathsCannotLeaveTheAssetsFolder) {
-    const std::string outside = assets.Path() + "/../" + std::filesystem::path(assets.Path()).filename().string();
+    const std::string outside =
+        assets.Path() + "/../" + std::filesystem::path(assets.Path()).filename().string();
     for (const std::string& path : {std::string("../secret"), std::string("UI/../secret"),
                                     assets.File("secret"), outside + "/secret"}) {
         EXPECT_EQ(engine->resources().Resolve(path), "") << path;

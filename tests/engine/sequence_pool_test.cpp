@@ -4,10 +4,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SequencePool.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -38,7 +37,7 @@ TEST(SequencePool, ReusesFreedBlocksOfTheSameClassOnly) {
         bool pooled;
     };
     const Case cases[] = {
-        {1, 64, true},     {64, 33, true},    {65, 128, true},   {200, 256, true},
+        {1, 64, true},     {64, 33, true},     {65, 128, true},     {200, 256, true},
         {1000, 513, true}, {1024, 1000, true}, {1025, 1025, false}, {8192, 8192, false},
     };
     for (const Case& c : cases) {
@@ -66,6 +65,21 @@ TEST(SequencePool, KeepsABoundedNumberOfBlocks) {
     for (void* block : blocks)
         SequencePool::Free(block, 64);
     EXPECT_EQ(SequencePool::KeptBlocks(64), SequencePool::Enabled() ? SequencePool::kKeptPerClass : 0u);
+}
+
+// An engine fills the lists before its first frame, so the first sequence of each size takes no
+// block from the heap in a frame.
+TEST(SequencePool, ReserveFillsEveryClassUpToTheBound) {
+    if (!SequencePool::Enabled())
+        GTEST_SKIP() << "no pool under the address sanitizer";
+    for (const std::size_t size : {std::size_t{64}, std::size_t{1000}}) {
+        DrainedList drained(size);
+        SequencePool::Reserve(3);
+        EXPECT_EQ(SequencePool::KeptBlocks(size), 3u) << size;
+        SequencePool::Reserve(SequencePool::kKeptPerClass + 10);
+        EXPECT_EQ(SequencePool::KeptBlocks(size), SequencePool::kKeptPerClass) << size;
+    }
+    EXPECT_EQ(SequencePool::KeptBlocks(2048), 0u) << "larger frames are not pooled";
 }
 
 TEST(SequencePool, IsOffUnderAddressSanitizer) {

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -107,8 +109,11 @@ TEST(OnlineCluster, AMatchGoesOnWhenItsNodeOfAThreeNodeClusterIsKilled) {
     const auto lines = MatchLines(alice->Output());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].at("opponent"), "remote");
-    EXPECT_EQ(std::stoi(lines[0].at("score")), reports[0].oppScore);
-    EXPECT_EQ(std::stoi(lines[0].at("opp_score")), reports[0].score);
+    // The relay is at most once: a goal on its way through the node at the moment it dies is lost, so
+    // the two sides may differ by that one goal (2 or 3 points); everything after the reconnect agrees.
+    EXPECT_LE(std::abs(std::stoi(lines[0].at("score")) - reports[0].oppScore), 3);
+    EXPECT_LE(std::abs(std::stoi(lines[0].at("opp_score")) - reports[0].score), 3);
+    EXPECT_GT(reports[0].score + reports[0].oppScore, 0) << "goals were relayed";
 }
 
 } // namespace

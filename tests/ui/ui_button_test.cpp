@@ -122,7 +122,7 @@ const HitCase kHitCases[] = {
      {100, 640},
      "left"},
     {"NonInteractableGroupSwallowsItsButtons",
-     [](Screen& s) { s.right->gameObject().AddComponent<dk::CanvasGroup>()->interactable = false; },
+     [](Screen& s) { s.right->gameObject().AddComponent<dk::CanvasGroup>()->SetInteractable(false); },
      {250, 640},
      "none"},
 };
@@ -165,7 +165,7 @@ const ClickCase kClickCases[] = {
     {"ObjectInactive", [](dk::Button& b) { b.gameObject().SetActive(false); }, false},
     {"ParentInactive", [](dk::Button& b) { b.gameObject().Parent()->SetActive(false); }, false},
     {"UnderANonInteractableGroup",
-     [](dk::Button& b) { b.gameObject().Parent()->AddComponent<dk::CanvasGroup>()->interactable = false; },
+     [](dk::Button& b) { b.gameObject().Parent()->AddComponent<dk::CanvasGroup>()->SetInteractable(false); },
      false},
     {"InteractableAgain",
      [](dk::Button& b) {
@@ -206,6 +206,75 @@ TEST(UiButton, DisabledLookOnlyWhenNotInteractable) {
     button->SetEnabled(false);
     EXPECT_EQ(image->Tint(), button->normalColor);
 }
+
+// The look follows every change of the canvas groups above by the next frame, without walking them
+// each frame: a group set, disabled or added, the button moved under one, a group changed while the
+// button was inactive.
+struct GroupLookCase {
+    const char* name;
+    std::function<void(dk::Engine&, dk::Button&, dk::CanvasGroup&)> change;
+    bool lookDisabled; // the group starts interactable on the button's parent
+};
+
+const GroupLookCase kGroupLookCases[] = {
+    {"GroupSetNonInteractable",
+     [](dk::Engine&, dk::Button&, dk::CanvasGroup& g) { g.SetInteractable(false); }, true},
+    {"GroupSetBack",
+     [](dk::Engine& e, dk::Button&, dk::CanvasGroup& g) {
+         g.SetInteractable(false);
+         e.Frame(1.0f / 60.0f);
+         g.SetInteractable(true);
+     },
+     false},
+    {"LockingGroupDisabled",
+     [](dk::Engine& e, dk::Button&, dk::CanvasGroup& g) {
+         g.SetInteractable(false);
+         e.Frame(1.0f / 60.0f);
+         g.SetEnabled(false);
+     },
+     false},
+    {"LockingGroupAddedAbove",
+     [](dk::Engine&, dk::Button& b, dk::CanvasGroup&) {
+         b.gameObject().Parent()->Parent()->AddComponent<dk::CanvasGroup>()->SetInteractable(false);
+     },
+     true},
+    {"ButtonMovedUnderALockingGroup",
+     [](dk::Engine& e, dk::Button& b, dk::CanvasGroup& g) {
+         dk::GameObject* other = e.CreateObject("locked", g.gameObject().Parent());
+         other->AddComponent<dk::CanvasGroup>()->SetInteractable(false);
+         e.Frame(1.0f / 60.0f);
+         b.gameObject().SetParent(other);
+     },
+     true},
+    {"GroupChangedWhileTheButtonWasInactive",
+     [](dk::Engine& e, dk::Button& b, dk::CanvasGroup& g) {
+         b.gameObject().SetActive(false);
+         e.Frame(1.0f / 60.0f);
+         g.SetInteractable(false);
+         b.gameObject().SetActive(true);
+     },
+     true},
+};
+
+class UiButtonGroupLook : public ::testing::TestWithParam<GroupLookCase> {};
+
+TEST_P(UiButtonGroupLook, FollowsTheGroupsByTheNextFrame) {
+    dk::Engine engine;
+    dk::Canvas* canvas = dk::CreateCanvas(engine, "Canvas");
+    dk::GameObject* panel = engine.CreateObject("panel", &canvas->gameObject());
+    auto* group = panel->AddComponent<dk::CanvasGroup>();
+    dk::Button* button = dk::CreateButton(panel, "ok", "");
+    auto* image = button->gameObject().GetComponent<dk::Image>();
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_EQ(image->Tint(), button->normalColor);
+    GetParam().change(engine, *button, *group);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(image->Tint(), GetParam().lookDisabled ? button->disabledColor : button->normalColor);
+    EXPECT_EQ(button->IsInteractable(), !GetParam().lookDisabled) << "the look matches the clicking rule";
+}
+
+INSTANTIATE_TEST_SUITE_P(UiButton, UiButtonGroupLook, ::testing::ValuesIn(kGroupLookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A behaviour type with registered operations, as game behaviours have.
 class Counter : public dk::Behaviour {
