@@ -28,10 +28,7 @@ constexpr const char* kDataDir = "/persist/data";   // IndexedDB-backed (the pag
 constexpr const char* kCacheDir = "/tmp/dunkavor";  // memory only
 constexpr double kLongestFrame = 0.25;              // seconds; a tab back from the background resumes
 
-EM_JS(char*, dk_web_locale, (), {
-    var language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en-US';
-    return stringToNewUTF8(language.replace('-', '_') + '.UTF-8');
-});
+extern "C" char* dk_web_locale(); // "ko_KR.UTF-8" from the browser (platform/web/web_library.js)
 
 EM_JS(void, dk_web_ready, (), {
     if (Module.onGameReady)

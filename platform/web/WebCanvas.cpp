@@ -118,13 +118,7 @@ void WebCanvas::OnFinger(Finger what, long id, double cssX, double cssY) {
     }
 }
 
-EM_JS(int, dk_web_open_tab, (const char* url), {
-    var address = UTF8ToString(url);
-    if (!/^https?:\/\//i.test(address))
-        return 0;
-    window.open(address, '_blank', 'noopener');
-    return 1;
-});
+extern "C" int dk_web_open_tab(const char* url); // platform/web/web_library.js
 
 bool OpenWebPageInTab(const char* url) { return dk_web_open_tab(url) != 0; }
 
