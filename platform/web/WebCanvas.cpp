@@ -13,6 +13,9 @@ namespace dk {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
+// Drawn pixels per CSS pixel at most: a 3x phone is drawn at 2x and scaled up by the browser, which
+// saves more than half the fill rate for a difference the eye hardly sees at that density.
+constexpr double kMaxPixelRatio = 2.0;
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     auto* canvas = static_cast<WebCanvas*>(user);
@@ -47,7 +50,9 @@ WebCanvas::WebCanvas() {
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    // Phone screens have small pixels: at two or more pixels per CSS pixel, edges are smooth without
+    // multisampling, which costs a phone's GPU (and a software renderer) most of its fill rate.
+    attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
     m_context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (m_context <= 0)
         throw std::runtime_error("this browser gives no WebGL2 context (error " + std::to_string(m_context) + ")");
@@ -72,7 +77,7 @@ glm::ivec2 WebCanvas::RefreshDrawableSize() {
     double w = 1.0, h = 1.0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
     m_css = {std::max(1.0, w), std::max(1.0, h)};
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
     const glm::ivec2 pixels{std::max(1, static_cast<int>(m_css.x * ratio + 0.5)),
                             std::max(1, static_cast<int>(m_css.y * ratio + 0.5))};
     if (pixels != m_drawable)

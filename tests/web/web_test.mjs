@@ -91,17 +91,20 @@ class Game {
                                                  Module.canvas.clientWidth, Module.canvas.clientHeight]);
     return { x: (px * size[2]) / size[0], y: ((size[1] - py) * size[3]) / size[1], cssHeight: size[3] };
   }
-  // A finger put down at `from`, moved to `to` over `steps` display frames, lifted there.
+  // A finger put down at `from`, held for three display frames, moved to `to` in `steps` frames,
+  // lifted there on the next frame: each touch event waits for a frame of the page, as a phone's
+  // touch screen reports once per frame.
   async flick(from, to, steps) {
     const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    const nextFrame = () => this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+    for (let i = 0; i < 3; ++i) await nextFrame();
     for (let i = 1; i <= steps; ++i) {
-      await this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
       const t = i / steps;
       await this.cdp.send('Input.dispatchTouchEvent', {
         type: 'touchMove', touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
+      await nextFrame();
     }
-    await this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
   async screenshot(name) {
@@ -123,7 +126,7 @@ class Game {
       const ball = await this.cssOf('Ball_4');
       const hoop = await this.cssOf('RimCenter');
       // Release two thirds of the way up the screen, straight under the hoop.
-      await this.flick(ball, { x: hoop.x, y: ball.cssHeight * (1 - 440 / 1280) }, 3);
+      await this.flick(ball, { x: hoop.x, y: ball.cssHeight * (1 - 440 / 1280) }, 2);
       await this.page.waitForTimeout(2500);
       const score = await this.value('text ScoreText', 'text');
       if (score !== '000') return score;
@@ -183,17 +186,26 @@ const cases = {
     server.kill();
     await context.setOffline(true);
     await game.load(() => game.page.reload());
+    await game.waitFor('the main menu (scene 3)', async () => (await game.value('scene', 'scene')) === '3', 40);
     await game.startLevelOne();
-    const score = await game.scoreAGoal();
+    // The level runs offline: the throw of the desktop's level test scores here too.
+    const ball = await game.value('where Ball_4', 'screen');
+    const [x, y] = ball.split(',').map(Number);
+    const height = await game.page.evaluate(() => Module.canvas.height);
+    await game.console(`flick ${x} ${y} ${x} ${(440 / 1280) * height} 3\nseconds 2`);
+    const score = await game.value('text ScoreText', 'text');
+    expect(score !== '000', 'the level does not score offline');
     console.log(`offline reload plays: scored ${score}`);
   },
   // The browser's Back is the back key: in a level it opens the pause.
   async back(context, url) {
     const game = await Game.open(context, url);
     await game.startLevelOne();
-    expect((await game.value('time', 'timeScale')) !== '0', 'the level starts paused');
-    await game.page.goBack({ waitUntil: 'commit' }).catch(() => {});
-    await game.waitFor('the pause (time scale 0)', async () => (await game.value('time', 'timeScale')) === '0', 5);
+    expect(Number(await game.value('time', 'timeScale')) !== 0, 'the level starts paused');
+    await game.page.touchscreen.tap(20, 840); // a player's first touch (browsers want a gesture for history)
+    await game.page.waitForTimeout(300);
+    await game.page.evaluate(() => history.back()); // what the phone's Back does to the page
+    await game.waitFor('the pause (time scale 0)', async () => Number(await game.value('time', 'timeScale')) === 0, 5);
     expect(game.page.url().startsWith(url), `Back left the game for ${game.page.url()}`);
     console.log('Back opened the pause');
   },
