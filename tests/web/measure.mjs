@@ -1,0 +1,51 @@
+// Figures of the browser build for docs/PERFORMANCE.md, printed as JSON:
+//   node measure.mjs [SITE_DIR]
+// - the bytes downloaded before the first frame and the time to the first drawn frame, on a fresh
+//   profile without the offline copy, on a link throttled to 20 Mbit/s with 100 ms latency;
+// - logic + physics per frame of a running level (600 console frames of 1/60 s, no drawing).
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
+const server = spawn('python3', [path.join(here, '../../app/web/serve.py'), '--port', '0', site],
+                     { stdio: ['ignore', 'pipe', 'inherit'] });
+const url = await new Promise((resolve) => server.stdout.once('data', (c) => resolve(c.toString().trim())));
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dunkavor-measure-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: process.env.DUNKAVOR_CHROMIUM || '/usr/bin/chromium', headless: true,
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  serviceWorkers: 'block',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox'],
+});
+const page = await context.newPage();
+const cdp = await context.newCDPSession(page);
+await cdp.send('Network.enable');
+await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+await cdp.send('Network.emulateNetworkConditions', {
+  offline: false, latency: 100, downloadThroughput: (20e6 / 8), uploadThroughput: (20e6 / 8) });
+let bytes = 0;
+cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+const start = Date.now();
+await page.goto(url);
+await page.waitForFunction(() => window.dkReady, null, { timeout: 120000 });
+const firstFrameMs = Date.now() - start;
+const bytesBeforeFirstFrame = bytes;
+await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+const run = (lines) => page.evaluate((l) => Module.ccall('dk_web_console', 'string', ['string'], [l]), lines);
+await run('set iStageKind 1\nset iStageLevel 1\nset iPurposeScore 30\nset fLeftTime 400\nscene 4\nframes 60');
+const logicMs = await page.evaluate(() => {
+  const t = performance.now();
+  Module.ccall('dk_web_console', 'string', ['string'], ['frames 600']);
+  return (performance.now() - t) / 600;
+});
+const sizes = Object.fromEntries(['dunkavor.wasm', 'dunkavor.js', 'dunkavor.data', 'index.html']
+  .map((f) => [f, fs.statSync(path.join(site, f)).size]));
+console.log(JSON.stringify({ firstFrameMs, bytesBeforeFirstFrame, logicMsPerFrame: logicMs, sizes }, null, 1));
+await context.close();
+server.kill();
+fs.rmSync(profile, { recursive: true, force: true });
