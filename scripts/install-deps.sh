@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth fonts-noto-core fonts-noto-cjk
   clang libclang-rt-14-dev
   openjdk-17-jdk-headless
+  emscripten dpkg-dev chromium # the browser build (scripts/web.sh) and its tests
 )
 
 missing=()

@@ -23,7 +23,7 @@ done
 JOBS="${DUNKAVOR_WEB_JOBS:-4}" # the machine is shared: at most 4 compilers for the dependencies
 
 # ---- packages -----------------------------------------------------------------------------------
-NEEDED=(emscripten dpkg-dev cmake ninja-build libglm-dev libstb-dev python3)
+NEEDED=(emscripten dpkg-dev cmake ninja-build libglm-dev libstb-dev python3 chromium nodejs)
 missing=()
 for package in "${NEEDED[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
@@ -88,6 +88,11 @@ if [ ! -f "$CACHE/done" ]; then
   touch "$CACHE/done"
 else
   echo "Web dependencies are up to date in $CACHE"
+fi
+
+# ---- the browser tests' driver (tests/web, versions pinned in its lock file) -----------------------
+if [ ! -d "$ROOT/tests/web/node_modules/playwright-core" ]; then
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix "$ROOT/tests/web" --no-audit --no-fund >/dev/null
 fi
 
 # ---- the game -----------------------------------------------------------------------------------

@@ -195,7 +195,9 @@ const cases = {
     await game.console(`flick ${x} ${y} ${x} ${(440 / 1280) * height} 3\nseconds 2`);
     const score = await game.value('text ScoreText', 'text');
     expect(score !== '000', 'the level does not score offline');
-    console.log(`offline reload plays: scored ${score}`);
+    const colours = await game.screenshot('web_ingame');
+    expect(colours > 100, `the level shows only ${colours} colours`);
+    console.log(`offline reload plays: scored ${score}, ${colours} colours`);
   },
   // The browser's Back is the back key: in a level it opens the pause.
   async back(context, url) {

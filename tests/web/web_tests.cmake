@@ -6,7 +6,7 @@ if(DUNKAVOR_NODE)
   foreach(web_case menu level coins offline back)
     add_test(NAME web.${web_case}
              COMMAND ${DUNKAVOR_NODE} ${CMAKE_CURRENT_LIST_DIR}/web_test.mjs ${web_case}
-                     ${CMAKE_SOURCE_DIR}/build/web ${CMAKE_SOURCE_DIR}/docs/screenshots)
+                     ${CMAKE_SOURCE_DIR}/build/web ${CMAKE_BINARY_DIR}/screenshots)
     set_tests_properties(web.${web_case} PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
   endforeach()
   # The real-touch flick does not score yet in headless chromium, though the same throw through the
