@@ -2,7 +2,7 @@
 //   node measure.mjs [SITE_DIR]
 // - the bytes downloaded before the first frame and the time to the first drawn frame, on a fresh
 //   profile without the offline copy, on a link throttled to 20 Mbit/s with 100 ms latency;
-// - logic + physics per frame of a running level (600 console frames of 1/60 s, no drawing).
+// - logic + physics per frame of a running level (120 000 console frames of 1/60 s, no drawing).
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -40,8 +40,8 @@ const run = (lines) => page.evaluate((l) => Module.ccall('dk_web_console', 'stri
 await run('set iStageKind 1\nset iStageLevel 1\nset iPurposeScore 30\nset fLeftTime 400\nscene 4\nframes 60');
 const logicMs = await page.evaluate(() => {
   const t = performance.now();
-  Module.ccall('dk_web_console', 'string', ['string'], ['frames 600']);
-  return (performance.now() - t) / 600;
+  Module.ccall('dk_web_console', 'string', ['string'], ['frames 120000']);
+  return (performance.now() - t) / 120000;
 });
 const sizes = Object.fromEntries(['dunkavor.wasm', 'dunkavor.js', 'dunkavor.data', 'index.html']
   .map((f) => [f, fs.statSync(path.join(site, f)).size]));
