@@ -12,21 +12,20 @@
 #include "platform/web/WebCanvas.h"
 #include "state/hDataManager.h"
 
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <emscripten.h>
+#include <emscripten/html5.h>
 #include <memory>
 #include <sstream>
 #include <string>
 
 namespace {
 
-constexpr const char* kDataDir = "/persist/data";   // IndexedDB-backed (the page mounts /persist)
-constexpr const char* kCacheDir = "/tmp/dunkavor";  // memory only
-constexpr double kLongestFrame = 0.25;              // seconds; a tab back from the background resumes
+constexpr const char* kDataDir = "/persist/data";  // IndexedDB-backed (the page mounts /persist)
+constexpr const char* kCacheDir = "/tmp/dunkavor"; // memory only
+constexpr double kLongestFrame = 0.25;             // seconds; a tab back from the background resumes
 
 extern "C" char* dk_web_locale(); // "ko_KR.UTF-8" from the browser (platform/web/web_library.js)
 
@@ -123,7 +122,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dk_web_back() {
 }
 
 // Milliseconds the last frame spent in logic and physics (the page's frame-cost figure).
-extern "C" EMSCRIPTEN_KEEPALIVE double dk_web_engine_ms() { return g_game ? g_game->EngineMs() : 0.0; }
+extern "C" EMSCRIPTEN_KEEPALIVE double dk_web_engine_ms() {
+    return g_game ? g_game->EngineMs() : 0.0;
+}
 
 // Runs console lines (the desktop's --script commands) on the running game and returns what they
 // printed, errors included: the browser tests read the game's state through it.
@@ -145,7 +146,12 @@ int main() {
         g_game = new WebGame(); // lives as long as the page
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
-        EM_ASM({ if (Module.onGameError) Module.onGameError(UTF8ToString($0)); }, e.what());
+        EM_ASM(
+            {
+                if (Module.onGameError)
+                    Module.onGameError(UTF8ToString($0));
+            },
+            e.what());
         return 1;
     }
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);

@@ -9,16 +9,20 @@
 // platform/web/web_library.js: the page's canvas lays the text out and keeps the layout (width,
 // height and line count to out[0..2]); draw copies its coverage, width*height bytes, to dst.
 extern "C" {
-void dk_web_text_layout(const char* text, int size, int bold, int italic, int wrap, float alignX, float spacing,
-                        int* out);
+void dk_web_text_layout(const char* text, int size, int bold, int italic, int wrap, float alignX,
+                        float spacing, int* out);
 void dk_web_text_draw(unsigned char* dst);
 }
 
 namespace dk {
 
 namespace {
-bool IsBold(TextStyle style) { return style == TextStyle::Bold || style == TextStyle::BoldItalic; }
-bool IsItalic(TextStyle style) { return style == TextStyle::Italic || style == TextStyle::BoldItalic; }
+bool IsBold(TextStyle style) {
+    return style == TextStyle::Bold || style == TextStyle::BoldItalic;
+}
+bool IsItalic(TextStyle style) {
+    return style == TextStyle::Italic || style == TextStyle::BoldItalic;
+}
 
 struct LayoutSize {
     int width = 0;
@@ -48,13 +52,21 @@ const FontChain& FontLibrary::Chain(int language) const {
 
 const char* FontLibrary::ScriptOf(int language) {
     switch (language) {
-    case 1: return "Hang";
-    case 2: return "Hira";
-    case 3: case 9: return "Hani";
-    case 5: return "Cyrl";
-    case 11: return "Thai";
-    case 14: return "Deva";
-    default: return "Latn";
+    case 1:
+        return "Hang";
+    case 2:
+        return "Hira";
+    case 3:
+    case 9:
+        return "Hani";
+    case 5:
+        return "Cyrl";
+    case 11:
+        return "Thai";
+    case 14:
+        return "Deva";
+    default:
+        return "Latn";
     }
 }
 

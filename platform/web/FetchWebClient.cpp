@@ -1,15 +1,13 @@
 // The browser's web client: the same WebClient as the desktop's, with the page's fetch doing the
 // transfers. The browser finishes a fetch between frames; the answer is kept until Poll, so requests
 // still finish only at the start of a frame, on the game thread.
-#include "platform/net/WebClient.h"
-
 #include "platform/engine/Engine.h"
-
-#include <emscripten/fetch.h>
+#include "platform/net/WebClient.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <emscripten/fetch.h>
 #include <string_view>
 
 namespace dk {

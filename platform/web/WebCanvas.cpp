@@ -2,10 +2,9 @@
 
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -19,7 +18,7 @@ constexpr double kMaxPixelRatio = 2.0;
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     auto* canvas = static_cast<WebCanvas*>(user);
-    const auto what = type == EMSCRIPTEN_EVENT_TOUCHSTART ? WebCanvas::Finger::Down
+    const auto what = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebCanvas::Finger::Down
                       : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebCanvas::Finger::Move
                       : type == EMSCRIPTEN_EVENT_TOUCHEND  ? WebCanvas::Finger::Up
                                                            : WebCanvas::Finger::Cancel;
@@ -55,7 +54,8 @@ WebCanvas::WebCanvas() {
     attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
     m_context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (m_context <= 0)
-        throw std::runtime_error("this browser gives no WebGL2 context (error " + std::to_string(m_context) + ")");
+        throw std::runtime_error("this browser gives no WebGL2 context (error " + std::to_string(m_context) +
+                                 ")");
     emscripten_webgl_make_context_current(m_context);
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
@@ -125,6 +125,8 @@ void WebCanvas::OnFinger(Finger what, long id, double cssX, double cssY) {
 
 extern "C" int dk_web_open_tab(const char* url); // platform/web/web_library.js
 
-bool OpenWebPageInTab(const char* url) { return dk_web_open_tab(url) != 0; }
+bool OpenWebPageInTab(const char* url) {
+    return dk_web_open_tab(url) != 0;
+}
 
 } // namespace dk
