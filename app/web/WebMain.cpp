@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/ui/UiHitTest.h"
+#include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebCanvas.h"
 #include "state/hDataManager.h"
 
@@ -56,6 +57,7 @@ public:
         std::free(locale);
         host.playerName = "Player";
         m_host = dk::InstallDesktopHost(*m_engine, host);
+        m_engine->SetService<dk::AudioBackend>(std::make_shared<dk::WebAudioBackend>());
         dk::UiEventSystem::Install(*m_engine);
         m_engine->app().urlOpener = [](const std::string& url) { dk::OpenWebPageInTab(url.c_str()); };
         m_canvas->SetInput(&m_engine->input());

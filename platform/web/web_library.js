@@ -92,4 +92,83 @@ mergeInto(LibraryManager.library, {
     var pixels = g.getImageData(0, 0, layout.width, layout.height).data;
     for (var p = 0, n = layout.width * layout.height; p < n; ++p) HEAPU8[dst + p] = pixels[p * 4 + 3];
   },
+
+  // Web Audio voices: $dkAudio keeps the context, the decoded clips by file and the live voices.
+  $dkAudio: {
+    context: null,
+    clips: {},
+    voices: {},
+    next: 1,
+    Context: function () {
+      if (!dkAudio.context) {
+        var Kind = window.AudioContext || window.webkitAudioContext;
+        if (!Kind) return null;
+        dkAudio.context = new Kind(); // the page resumes it on the first touch
+        Module.dkAudio = dkAudio; // for the browser tests
+      }
+      return dkAudio.context;
+    },
+    // The decoded clip of a file, as a promise (decoded once; null when it cannot be).
+    Clip: function (file) {
+      if (!dkAudio.clips[file]) {
+        var context = dkAudio.Context();
+        var bytes;
+        try { bytes = FS.readFile(file); } catch (e) { bytes = null; }
+        dkAudio.clips[file] = !context || !bytes ? Promise.resolve(null)
+          : context.decodeAudioData(bytes.slice().buffer).catch(function () { return null; });
+      }
+      return dkAudio.clips[file];
+    },
+    Apply: function (voice) {
+      if (voice.gain) voice.gain.gain.value = voice.mute ? 0 : Math.max(0, Math.min(1, voice.volume));
+    },
+  },
+
+  dk_web_audio_play__deps: ['$dkAudio'],
+  dk_web_audio_play: function (file, volume, loop, mute) {
+    var context = dkAudio.Context();
+    if (!context) return 0;
+    var id = dkAudio.next++;
+    var voice = { volume: volume, mute: !!mute, playing: true, source: null, gain: null };
+    dkAudio.voices[id] = voice;
+    dkAudio.Clip(UTF8ToString(file)).then(function (buffer) {
+      if (!voice.playing) return;
+      if (!buffer) { voice.playing = false; return; }
+      voice.gain = context.createGain();
+      voice.gain.connect(context.destination);
+      dkAudio.Apply(voice);
+      voice.source = context.createBufferSource();
+      voice.source.buffer = buffer;
+      voice.source.loop = !!loop;
+      voice.source.connect(voice.gain);
+      voice.source.onended = function () { voice.playing = false; delete dkAudio.voices[id]; };
+      voice.source.start();
+    });
+    return id;
+  },
+
+  dk_web_audio_stop__deps: ['$dkAudio'],
+  dk_web_audio_stop: function (id) {
+    var voice = dkAudio.voices[id];
+    if (!voice) return;
+    voice.playing = false;
+    if (voice.source) voice.source.stop();
+    delete dkAudio.voices[id];
+  },
+
+  dk_web_audio_playing__deps: ['$dkAudio'],
+  dk_web_audio_playing: function (id) {
+    var voice = dkAudio.voices[id];
+    return voice && voice.playing ? 1 : 0;
+  },
+
+  // A negative volume or mute leaves that setting as it is.
+  dk_web_audio_gain__deps: ['$dkAudio'],
+  dk_web_audio_gain: function (id, volume, mute) {
+    var voice = dkAudio.voices[id];
+    if (!voice) return;
+    if (volume >= 0) voice.volume = volume;
+    if (mute >= 0) voice.mute = !!mute;
+    dkAudio.Apply(voice);
+  },
 });

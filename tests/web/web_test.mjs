@@ -142,16 +142,23 @@ function expect(ok, message) {
 
 // ---- the cases ------------------------------------------------------------------------------------
 const cases = {
-  // The page loads with its bar, the intro runs into the main menu, the menu is a real picture.
+  // The page loads, the intro runs into the main menu, the menu is a real picture, the first touch
+  // starts the sound.
   async menu(context, url) {
     const game = await Game.open(context, url);
+    const bar = await game.page.evaluate(() => document.getElementById('fill').style.width);
+    expect(parseFloat(bar) === 100, `the loading bar ended at ${bar || 'nothing'}`);
     await game.waitFor('the main menu (scene 3)', async () => (await game.value('scene', 'scene')) === '3', 40);
     await game.page.waitForTimeout(1500);
     const colours = await game.screenshot('web_menu');
     expect(colours > 100, `the menu shows only ${colours} colours`);
     const noScroll = await game.page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight + 1);
     expect(noScroll, 'the page scrolls');
-    console.log(`menu reached, ${colours} colours`);
+    // Sound starts with the first touch, as browsers allow: the audio context runs and clips decode.
+    await game.page.touchscreen.tap(4, 600);
+    await game.waitFor('running sound', () => game.page.evaluate(() => Module.dkAudio &&
+      Module.dkAudio.context.state === 'running' && Object.keys(Module.dkAudio.clips).length > 0), 10);
+    console.log(`menu reached, ${colours} colours, sound running`);
   },
   // A level played with real touch flicks scores.
   async level(context, url) {
