@@ -2,6 +2,7 @@
 // the desktop host with the browser's language. The page (index.html) mounts the saves' IndexedDB
 // folder before main runs and writes it back after every save; the browser calls Frame once per
 // display frame.
+#include "app/autoplay/Autoplay.h"
 #include "app/core/Console.h"
 #include "app/core/GameSetup.h"
 #include "platform/engine/Engine.h"
@@ -140,6 +141,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dk_web_console(const char* lines) {
     app::ConsoleRun run{g_game->engine(), out, 1.0f / 60.0f};
     app::RunScript(run, script, err, table);
     answer = out.str() + err.str();
+    return answer.c_str();
+}
+
+// Plays the autoplay bot headless in the page, as `dunkavor --headless --autoplay KIND --stage N
+// --runs K --seed S` does, and returns its lines (to compare wasm with native). The shown game is
+// made current again afterwards.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dk_web_autoplay(const char* kind, int stage, int runs, int seed) {
+    static std::string answer;
+    app::DesktopOptions options;
+    options.headless = true;
+    options.autoplay = kind;
+    options.autoplayStage = stage;
+    options.autoplayRuns = runs;
+    options.seed = static_cast<uint32_t>(seed);
+    options.seedGiven = true;
+    std::ostringstream out, err;
+    const int status = app::RunAutoplay(options, out, err);
+    if (g_game)
+        g_game->engine().MakeCurrent();
+    answer = out.str() + err.str() + "status=" + std::to_string(status) + "\n";
     return answer.c_str();
 }
 
