@@ -23,7 +23,8 @@ add_library(PkgConfig::CURL INTERFACE IMPORTED)
 target_link_options(PkgConfig::CURL INTERFACE -sFETCH=1)
 
 # C++20 pieces Emscripten 3.1.6's library lacks (<coroutine>, floating from_chars/to_chars), and
-# exceptions caught as on the desktop (the loaders catch parse errors).
+# exceptions caught as on the desktop (the loaders catch parse errors), as WebAssembly exceptions:
+# Emscripten's JavaScript ones route every call that may throw through JavaScript.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/platform/web/shim")
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

@@ -2,8 +2,10 @@
 //   node measure.mjs [SITE_DIR]
 // - the bytes downloaded before the first frame and the time to the first drawn frame, on a fresh
 //   profile without the offline copy, on a link throttled to 20 Mbit/s with 100 ms latency;
-// - logic + physics per frame of a running level (120 000 console frames of 1/60 s, no drawing).
-import { spawn } from 'node:child_process';
+// - logic + physics per frame of a running level (120 000 console frames of 1/60 s, no drawing);
+// - the autoplay bot (2 challenge runs of stage 1, seed 1) in the page and, when built, in the native
+//   headless game (build/default/app/dunkavor): wall time per game frame and whether the lines match.
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -43,9 +45,25 @@ const logicMs = await page.evaluate(() => {
   Module.ccall('dk_web_console', 'string', ['string'], ['frames 120000']);
   return (performance.now() - t) / 120000;
 });
+const autoplayArgs = ['challenge', 1, 2, 1];
+const autoplayStart = Date.now();
+const wasmLines = await page.evaluate((a) => Module.ccall('dk_web_autoplay', 'string',
+  ['string', 'number', 'number', 'number'], a), autoplayArgs);
+const wasmAutoplayMs = Date.now() - autoplayStart;
+const gameSeconds = (text) => Number((/game_seconds=([\d.]+)/.exec(text) || [])[1]);
+const autoplay = { wasmMsPerGameFrame: wasmAutoplayMs / (gameSeconds(wasmLines) * 60), wasmLines };
+const native = path.join(here, '../../build/default/app/dunkavor');
+if (fs.existsSync(native)) {
+  const nativeStart = Date.now();
+  const run = spawnSync(native, ['--headless', '--autoplay', 'challenge', '--stage', '1', '--runs', '2', '--seed', '1']);
+  const nativeLines = run.stdout.toString();
+  autoplay.nativeMsPerGameFrame = (Date.now() - nativeStart) / (gameSeconds(nativeLines) * 60);
+  autoplay.nativeLines = nativeLines;
+  autoplay.linesMatch = wasmLines.replace(/status=\d+\n$/, '') === nativeLines;
+}
 const sizes = Object.fromEntries(['dunkavor.wasm', 'dunkavor.js', 'dunkavor.data', 'index.html']
   .map((f) => [f, fs.statSync(path.join(site, f)).size]));
-console.log(JSON.stringify({ firstFrameMs, bytesBeforeFirstFrame, logicMsPerFrame: logicMs, sizes }, null, 1));
+console.log(JSON.stringify({ firstFrameMs, bytesBeforeFirstFrame, logicMsPerFrame: logicMs, autoplay, sizes }, null, 1));
 await context.close();
 server.kill();
 fs.rmSync(profile, { recursive: true, force: true });

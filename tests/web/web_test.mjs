@@ -91,22 +91,20 @@ class Game {
                                                  Module.canvas.clientWidth, Module.canvas.clientHeight]);
     return { x: (px * size[2]) / size[0], y: ((size[1] - py) * size[3]) / size[1], cssHeight: size[3] };
   }
-  // A finger put down at `from`, moved to `to` in `steps` display frames, lifted there on the next
-  // frame: each touch event waits for a frame of the page, as a phone's touch screen reports once
-  // per frame. The game reads the finger's speed over its last ~100 ms, so on a slow software-drawn
-  // page (10-30 frames a second) a quick flick is one frame of movement.
-  async flick(from, to, steps) {
+  // A quick flick: the finger is put down at `from` and rests there for two display frames, then
+  // moves to `to` and lifts, as fast as a player's finger. The game reads the finger once a frame
+  // and its speed over the last ~100 ms, so on a slow software-drawn page (10-30 frames a second)
+  // the move and the lift must come together, as they would on such a slow phone.
+  async flick(from, to) {
     const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
     const nextFrame = () => this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
     await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
     await nextFrame();
-    for (let i = 1; i <= steps; ++i) {
-      const t = i / steps;
-      await this.cdp.send('Input.dispatchTouchEvent', {
-        type: 'touchMove', touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
-      await nextFrame();
-    }
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await nextFrame();
+    await Promise.all([
+      this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(to) }),
+      this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+    ]);
   }
   async screenshot(name) {
     const png = await this.page.screenshot();
@@ -127,7 +125,7 @@ class Game {
       const ball = await this.cssOf('Ball_4');
       const hoop = await this.cssOf('RimCenter');
       // Release two thirds of the way up the screen, straight under the hoop.
-      await this.flick(ball, { x: hoop.x, y: ball.cssHeight * (1 - 440 / 1280) }, 1);
+      await this.flick(ball, { x: hoop.x, y: ball.cssHeight * (1 - 440 / 1280) });
       await this.page.waitForTimeout(2500);
       const score = await this.value('text ScoreText', 'text');
       if (score !== '000') return score;
