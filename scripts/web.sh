@@ -56,6 +56,9 @@ key="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
 for source in "${DEP_SOURCES[@]}"; do
   key+="_${source}-$(apt-cache showsrc "$source" | awk '/^Version:/ {print $2; exit}')"
 done
+for headers in libglm-dev libstb-dev; do # copied into the prefix
+  key+="_${headers}-$(dpkg-query -W -f='${Version}' "$headers")"
+done
 key="$(printf '%s' "$key" | tr -c 'A-Za-z0-9._+\n-' '_')"
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/dunkavor-web/$key"
 PREFIX="$CACHE/prefix"
