@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   openjdk-17-jdk-headless
   nats-server libnats-dev
+  emscripten dpkg-dev chromium # the browser build (scripts/web.sh) and its tests
 )
 
 missing=()

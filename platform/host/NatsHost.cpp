@@ -269,10 +269,9 @@ private:
         case online::PeerKind::Beat:
             break;
         case online::PeerKind::Goal:
-            if (m_goalsHeard > 0 && MsSince(m_lastGoal, now) < m_options.minGoalGapMs)
+            if (!TakeGoalToken(now))
                 return Refuse(subject, "goals too fast");
             ++m_goalsHeard;
-            m_lastGoal = now;
             RunCallbackOnType(kOpponentScore, "NativeAddScore", std::to_string(message->points));
             break;
         case online::PeerKind::Retry:
@@ -284,6 +283,21 @@ private:
             RunHostCallback(m_engine, kBridge, "NativeOppExit", "");
             break;
         }
+    }
+
+    // A token bucket: goalBurst goals at once, refilled by one every minGoalGapMs.
+    bool TakeGoalToken(WallClock::time_point now) {
+        const double burst = static_cast<double>(std::max(1, m_options.goalBurst));
+        if (m_goalsHeard == 0)
+            m_goalTokens = burst;
+        else
+            m_goalTokens = std::min(burst, m_goalTokens + static_cast<double>(MsSince(m_lastGoal, now)) /
+                                                              std::max(1, m_options.minGoalGapMs));
+        m_lastGoal = now;
+        if (m_goalTokens < 1.0)
+            return false;
+        m_goalTokens -= 1.0;
+        return true;
     }
 
     void OnMatchmaker(const std::string& data) {
@@ -359,6 +373,7 @@ private:
     WallClock::time_point m_lastHeard{};
     WallClock::time_point m_beatSent{};
     WallClock::time_point m_lastGoal{};
+    double m_goalTokens = 0.0; // goals the opponent may still score at once
     int m_goalsHeard = 0;
     int m_refused = 0;
 

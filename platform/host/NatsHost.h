@@ -28,7 +28,9 @@ struct NatsHostOptions {
     int reconnectGraceMs = 1500; // after our own reconnect, the opponent gets this long to come back
     int connectionLostMs = 3000; // our own connection down this long during a match: the match is lost
     int searchRepeatMs = 1000;   // a search is sent again this often until it is answered
-    int minGoalGapMs = 250;      // goals of the opponent closer than this are a flood and dropped
+    int minGoalGapMs = 250;      // the opponent's goals may come one per this on average ...
+    int goalBurst = 7;           // ... and this many at once (a rack's balls landing together, or goals
+                                 // that a stalled frame or link delivers together); more are a flood
 };
 
 // The desktop host with online versus: everything DesktopHost does, and versus searches that go to

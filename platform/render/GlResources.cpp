@@ -1,6 +1,7 @@
 #include "platform/render/GlResources.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace dk {
 
@@ -22,6 +23,15 @@ void Require(GLuint object, GLenum step, QueryStatus queryStatus, ReadLog readLo
 
 GLuint Compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    // WebGL2 takes GLSL ES 3.00: the shaders are written for 3.30 core, which differs only in the
+    // version line and the default precision.
+    std::string es = source;
+    const std::string desktopVersion = "#version 330 core";
+    if (es.rfind(desktopVersion, 0) == 0)
+        es.replace(0, desktopVersion.size(), "#version 300 es\nprecision highp float;");
+    source = es.c_str();
+#endif
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     Require(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,

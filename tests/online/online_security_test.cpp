@@ -99,7 +99,7 @@ TEST(OnlineSecurity, TheOpponentsMessagesAreCheckedBeforeTheyReachTheGame) {
     bob.FramesUntil([] { return false; }, 1.0);
     const double seconds = std::chrono::duration<double>(Clock::now() - flood).count();
     const int gapMs = dk::NatsHostOptions{}.minGoalGapMs / static_cast<int>(kPace);
-    const int most = 3 * (1 + static_cast<int>(seconds * 1000 / gapMs));
+    const int most = 3 * (dk::NatsHostOptions{}.goalBurst + static_cast<int>(seconds * 1000 / gapMs));
     EXPECT_GT(bob.data().iEnemyScore, start);
     EXPECT_LE(bob.data().iEnemyScore - start, most) << "a flood of goals is not a score";
     EXPECT_GE(bob.host().RefusedMessages(), 200 - most / 3 + 6);
