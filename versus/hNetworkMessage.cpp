@@ -397,6 +397,13 @@ void hNetworkMessage::RecvMultiRematch(const std::string& str) {
     // player has left it (the menu, a new search) or during the next match (a repeated message) must
     // neither start a match nor stand as the opponent's next request.
     if (!engine().operations().FindActive(engine(), bridge_target::kSetRetryFindBt.type)) {
+        // The opponent's clock can end first: its request then arrives while this match's time-out
+        // still blinks here. It belongs to this match's result, so it waits for that to show.
+        if (engine().operations().FindActive(engine(), "TimeOutImg_m")) {
+            engine().log().Write("RecvMultiRematch: kept until this match's result shows");
+            StartSequence("RematchAfterTimeOut", RematchWhenResultShows());
+            return;
+        }
         engine().log().Write("RecvMultiRematch: ignored, no versus result on screen");
         return;
     }
@@ -418,6 +425,19 @@ void hNetworkMessage::RecvMultiRematch(const std::string& str) {
         state.bRecvReMatch = true;
         Poke(engine(), bridge_target::kSetRecvRematch);
     }
+}
+
+dk::Sequence hNetworkMessage::RematchWhenResultShows() {
+    dk::WaitUntil shown{[this] {
+        const dk::OperationRegistry& ops = engine().operations();
+        return ops.FindActive(engine(), bridge_target::kSetRetryFindBt.type) != nullptr ||
+               ops.FindActive(engine(), "TimeOutImg_m") == nullptr;
+    }};
+    co_await std::move(shown);
+    if (engine().operations().FindActive(engine(), bridge_target::kSetRetryFindBt.type))
+        RecvMultiRematch("");
+    else
+        engine().log().Write("RecvMultiRematch: ignored, the match was left before its result");
 }
 
 void hNetworkMessage::RecvInappList(const std::string& data) {

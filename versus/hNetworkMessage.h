@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Sequence.h"
 #include "versus/ACHIEVE_KIND.h"
 #include "versus/MSG_KIND.h"
 
@@ -80,6 +81,9 @@ public:
     static std::string MessageTextStr(int msgKind, const std::string& str1);
 
 private:
+    // A rematch request that came during this match's time-out, handed on once its result shows.
+    dk::Sequence RematchWhenResultShows();
+
     friend void RegisterVersusHostOperations(dk::OperationRegistry& registry);
 
     // One-text forms of the operations with several or 64-bit arguments, for the registry (buttons

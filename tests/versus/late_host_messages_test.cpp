@@ -179,6 +179,24 @@ TEST(VersusRematch, ARepeatedMessageDuringAMatchIsNoRequestForTheNextOne) {
     }
 }
 
+// The opponent's clock ended first: its request arrives while this player's time-out still blinks.
+// It is this match's request, so the player's own press on the result starts the rematch.
+TEST(VersusRematch, ARequestDuringThisPlayersTimeOutCountsOnItsResult) {
+    Game game = RemoteMatch();
+    game.opponent->agreesToRematch = false;
+    game.LoadMulti();
+    ASSERT_TRUE(game.FramesUntil([&] { return game.Shown("_TimeOutPanel"); }, 60 * 60));
+    game.opponent->AsksRematch();
+    game.Frame();
+    EXPECT_FALSE(game.Shown("ResultPanel_m"));
+    PlayToResult(game);
+    EXPECT_TRUE(game.Data().bRecvReMatch) << "the request waited for the result";
+    const long long loads = game.engine->SceneLoadCount();
+    ASSERT_TRUE(game.Click("RetryBt"));
+    game.Frames(3);
+    EXPECT_GT(game.engine->SceneLoadCount(), loads) << "both asked: the rematch starts";
+}
+
 // --- a cancel forgets the opponent ----------------------------------------------------------------------
 
 // The host reports an opponent just after the player cancelled the search: the next search starts
