@@ -160,8 +160,16 @@ class Game {
   // Flicks the middle ball at the hoop until the score moves (a throw can rim out); the score text.
   async scoreAGoal() {
     await this.installTouchLog();
+    const rack = await this.cssOf('Ball_4');
     for (let attempt = 0; attempt < 4; ++attempt) {
-      const ball = await this.cssOf('Ball_4');
+      // A missed ball bounces for a while: the next flick waits for it at rest near the rack.
+      let last = null;
+      const ball = await this.waitFor('the ball at rest near the rack', async () => {
+        const at = await this.cssOf('Ball_4');
+        const still = last && Math.hypot(at.x - last.x, at.y - last.y) < 0.5;
+        last = at;
+        return still && Math.hypot(at.x - rack.x, at.y - rack.y) < 20 ? at : null;
+      }, 15);
       const hoop = await this.cssOf('RimCenter');
       // A 100 ms sweep to the hoop's height, straight under the hoop.
       const log = await this.flick(ball, { x: hoop.x, y: hoop.y }, 100);
