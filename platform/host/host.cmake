@@ -29,9 +29,12 @@ endif()
 # Online versus (NatsHost, NatsLink) needs the NATS C client (Debian: libnats-dev); without it the
 # desktop plays versus against the computer only, as before.
 # Debian's CMake package file of libnats names a static library the package does not ship, so the
-# library is found through pkg-config.
-pkg_check_modules(NATS QUIET IMPORTED_TARGET GLOBAL libnats)
-if(NATS_FOUND)
+# library is found through pkg-config. The browser build has no NATS client (pkg-config would find the
+# machine's own library, not one built for the browser).
+if(NOT EMSCRIPTEN)
+  pkg_check_modules(NATS QUIET IMPORTED_TARGET GLOBAL libnats)
+endif()
+if(NATS_FOUND AND NOT EMSCRIPTEN) # NATS_FOUND may stand in a cache from before
   target_link_libraries(dunkavor_platform PUBLIC PkgConfig::NATS)
   target_compile_definitions(dunkavor_platform PUBLIC DUNKAVOR_HAS_NATS=1)
   message(STATUS "NatsHost: built against the NATS C client ${NATS_VERSION}")

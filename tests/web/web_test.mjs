@@ -91,20 +91,58 @@ class Game {
                                                  Module.canvas.clientWidth, Module.canvas.clientHeight]);
     return { x: (px * size[2]) / size[0], y: ((size[1] - py) * size[3]) / size[1], cssHeight: size[3] };
   }
-  // A quick flick: the finger is put down at `from` and rests there for two display frames, then
-  // moves to `to` and lifts, as fast as a player's finger. The game reads the finger once a frame
-  // and its speed over the last ~100 ms, so on a slow software-drawn page (10-30 frames a second)
-  // the move and the lift must come together, as they would on such a slow phone.
-  async flick(from, to) {
+  // A person's flick: the finger goes down on the ball and rests while the game picks it up (two
+  // display frames), then sweeps to `to` in `ms` milliseconds with a move every 16 ms, a phone's
+  // touch rate, and lifts there. The moves are sent on the clock, not on the page's frames: a slow
+  // page (software-drawn) sees several of them in one frame, as a slow phone would.
+  async flick(from, to, ms) {
     const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    const touch = (type, touchPoints) => this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
     const nextFrame = () => this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+    await this.page.evaluate(() => window.dkTouchLog.start());
+    await touch('touchStart', point(from));
     await nextFrame();
     await nextFrame();
-    await Promise.all([
-      this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(to) }),
-      this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
-    ]);
+    // Each event is sent without waiting for the page's answer (which comes a few frames later), so
+    // the moves leave at the finger's pace; the protocol keeps their order.
+    const sent = [];
+    const steps = Math.max(1, Math.round(ms / 16));
+    const start = Date.now();
+    for (let i = 1; i <= steps; ++i) {
+      const wait = start + (i * ms) / steps - Date.now();
+      if (wait > 0) await new Promise((r) => setTimeout(r, wait));
+      const f = i / steps;
+      sent.push(touch('touchMove', point({ x: from.x + (to.x - from.x) * f, y: from.y + (to.y - from.y) * f })));
+    }
+    sent.push(touch('touchEnd', []));
+    await Promise.all(sent);
+    await nextFrame();
+    return this.page.evaluate(() => window.dkTouchLog.stop());
+  }
+  // Records the page's touch events and display frames from start() to stop(): the lines of a flick
+  // as the game met them (frame number and time in ms since the touch start, the finger's CSS y).
+  async installTouchLog() {
+    await this.page.evaluate(() => {
+      const log = { events: [], frames: 0, on: false, t0: 0 };
+      const stamp = () => (performance.now() - log.t0).toFixed(0);
+      const tick = () => {
+        if (!log.on) return;
+        ++log.frames;
+        log.events.push(`frame ${log.frames} at ${stamp()} ms`);
+        requestAnimationFrame(tick);
+      };
+      for (const type of ['touchstart', 'touchmove', 'touchend'])
+        Module.canvas.addEventListener(type, (e) => {
+          if (!log.on) return;
+          if (type === 'touchstart') log.t0 = performance.now();
+          const t = e.changedTouches[0];
+          log.events.push(`  ${type} at ${stamp()} ms y=${t ? t.clientY.toFixed(0) : '?'}`);
+        }, { capture: true, passive: true });
+      window.dkTouchLog = {
+        start() { log.events = []; log.frames = 0; log.on = true; log.t0 = performance.now(); requestAnimationFrame(tick); },
+        stop() { log.on = false; return log.events.join('\n'); },
+      };
+    });
   }
   async screenshot(name) {
     const png = await this.page.screenshot();
@@ -121,14 +159,25 @@ class Game {
   }
   // Flicks the middle ball at the hoop until the score moves (a throw can rim out); the score text.
   async scoreAGoal() {
+    await this.installTouchLog();
+    const rack = await this.cssOf('Ball_4');
     for (let attempt = 0; attempt < 4; ++attempt) {
-      const ball = await this.cssOf('Ball_4');
+      // A missed ball bounces for a while: the next flick waits for it at rest near the rack.
+      let last = null;
+      const ball = await this.waitFor('the ball at rest near the rack', async () => {
+        const at = await this.cssOf('Ball_4');
+        const still = last && Math.hypot(at.x - last.x, at.y - last.y) < 0.5;
+        last = at;
+        return still && Math.hypot(at.x - rack.x, at.y - rack.y) < 20 ? at : null;
+      }, 15);
       const hoop = await this.cssOf('RimCenter');
-      // Release two thirds of the way up the screen, straight under the hoop.
-      await this.flick(ball, { x: hoop.x, y: ball.cssHeight * (1 - 440 / 1280) });
+      // A 100 ms sweep to the hoop's height, straight under the hoop.
+      const log = await this.flick(ball, { x: hoop.x, y: hoop.y }, 100);
       await this.page.waitForTimeout(2500);
       const score = await this.value('text ScoreText', 'text');
       if (score !== '000') return score;
+      const where = `ball ${ball.x.toFixed(0)},${ball.y.toFixed(0)}, hoop ${hoop.x.toFixed(0)},${hoop.y.toFixed(0)}`;
+      console.log(`flick ${attempt + 1} (${where}) scored nothing; its touches and frames:\n${log}`);
     }
     throw new Error('four flicks at the hoop scored nothing');
   }

@@ -9,7 +9,8 @@ if(DUNKAVOR_NODE)
                      ${CMAKE_SOURCE_DIR}/build/web ${CMAKE_BINARY_DIR}/screenshots)
     set_tests_properties(web.${web_case} PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
   endforeach()
-  # The real-touch flick does not score yet in headless chromium, though the same throw through the
-  # console does (see docs/PERFORMANCE.md): kept visible, not run.
+  # A person's real-touch flick scores only now and then: the game's finger record drops the flick's
+  # latest movements once the ball has been held for a few frames (see docs/PERFORMANCE.md). Kept
+  # visible, not run.
   set_tests_properties(web.level PROPERTIES DISABLED TRUE)
 endif()
