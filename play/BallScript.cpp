@@ -192,38 +192,35 @@ void BallScript::PlaceUnderFinger(const glm::vec3& pos) {
 }
 
 void BallScript::RecordMovement(const glm::vec2& delta) {
-    // The movement of this frame as a speed on a 1280-high screen per 1/60 s.
+    // One record per frame: the input object dispatches a frame's touch once per physics step and
+    // once more in the frame, and the same movement counted two or three times would push the
+    // flick out of the ten slots.
     const dk::Time& time = engine().time();
+    if (time.frameCount == _lastRecordedFrame)
+        return;
+    _lastRecordedFrame = time.frameCount;
+    // The movement of this frame as a speed on a 1280-high screen per 1/60 s.
     const float frames = dk::ReferenceFrames(time.unscaledDeltaTime);
     if (frames <= 0.0f)
         return; // a frame that took no time has no speed
     const glm::vec2 speed = delta * (kScreenScaleY / ScreenHeight()) / frames;
-    // On a display faster than 60 Hz a slot fills up to one 60-Hz frame's worth of movement, so that
-    // the ten slots hold about the last 1/6 s at any rate (at 60 Hz and slower: one frame a slot).
-    MovementSample* newest = nullptr;
-    for (size_t i = 0; i < _saveDeltaPos.size(); ++i)
-        if (_saveDeltaPos[i].z == kUsedSlot && (!newest || _saveDeltaTime[i].recordedAt > newest->recordedAt))
-            newest = &_saveDeltaTime[i];
-    if (newest && newest->frames < 1.0f) {
-        glm::vec3& slot = _saveDeltaPos[static_cast<size_t>(newest - _saveDeltaTime.data())];
-        const float total = newest->frames + frames;
-        slot.x = (slot.x * newest->frames + speed.x * frames) / total;
-        slot.y = (slot.y * newest->frames + speed.y * frames) / total;
-        *newest = {time.unscaledTime, total};
+    // Slot 0 holds the newest movement. On a display faster than 60 Hz it fills up to one 60-Hz
+    // frame's worth of movement, so that the ten slots hold about the last 1/6 s at any rate (at
+    // 60 Hz and slower: one frame a slot).
+    MovementSample& newest = _saveDeltaTime[0];
+    if (_saveDeltaPos[0].z == kUsedSlot && newest.frames < 1.0f) {
+        glm::vec3& slot = _saveDeltaPos[0];
+        const float total = newest.frames + frames;
+        slot.x = (slot.x * newest.frames + speed.x * frames) / total;
+        slot.y = (slot.y * newest.frames + speed.y * frames) / total;
+        newest = {time.unscaledTime, total};
         return;
     }
-    const MovementSample sample{time.unscaledTime, frames};
-    for (size_t i = 0; i < _saveDeltaPos.size(); ++i)
-        if (_saveDeltaPos[i].z == kFreeSlot) {
-            _saveDeltaPos[i] = {speed.x, speed.y, kUsedSlot};
-            _saveDeltaTime[i] = sample;
-            return;
-        }
-    // All used: the oldest (slot 9) falls out and the newest goes to slot 0.
+    // The others move up one slot; the oldest (slot 9) falls out when all are used.
     std::copy_backward(_saveDeltaPos.begin(), _saveDeltaPos.end() - 1, _saveDeltaPos.end());
     std::copy_backward(_saveDeltaTime.begin(), _saveDeltaTime.end() - 1, _saveDeltaTime.end());
     _saveDeltaPos[0] = {speed.x, speed.y, kUsedSlot};
-    _saveDeltaTime[0] = sample;
+    _saveDeltaTime[0] = {time.unscaledTime, frames};
 }
 
 // The average upward finger speed of the movement record (units of a 1280-high screen per 1/60 s),
@@ -249,7 +246,10 @@ float BallScript::ReadFingerSpeed(int& read) {
         _saveDeltaPos[i].z = kFreeSlot;
         ++read;
         const MovementSample& sample = _saveDeltaTime[i];
-        if (sample.recordedAt > end || end - sample.recordedAt > static_cast<double>(kFlickWindow))
+        // The movement took place over the sample's duration before it was recorded; it counts when
+        // all of that lies in the window.
+        const double began = sample.recordedAt - static_cast<double>(sample.frames * dk::kReferenceFrame);
+        if (sample.recordedAt > end || end - began > static_cast<double>(kFlickWindow) + 1e-4)
             continue;
         distance += _saveDeltaPos[i].y * sample.frames;
         frames += sample.frames;

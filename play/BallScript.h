@@ -63,7 +63,8 @@ private:
     int bounceCount = 99; // landings since the last pick-up; 99 before the first
 
 public:
-    // The finger's movement while dragging: (x, y, flag), flag -1 free, 1 used. x and y are speeds in
+    // The finger's movement while dragging, newest in slot 0, one frame a slot (at most one 60-Hz
+    // frame's worth above 60 Hz): (x, y, flag), flag -1 free, 1 used. x and y are speeds in
     // units of a screen 1280 high per 1/60 s, so one flick records the same values at any frame rate
     // and screen size (on a 1280-high screen at 60 frames per second: pixels per frame).
     std::array<glm::vec3, 10> _saveDeltaPos;
@@ -90,6 +91,7 @@ private:
         float frames = 1.0f;     // the movement's duration in 60-Hz frames
     };
     std::array<MovementSample, 10> _saveDeltaTime{};
+    long long _lastRecordedFrame = -1; // the engine frame whose movement slot 0 holds
 
 public:
     BallScript();

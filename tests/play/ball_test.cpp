@@ -207,9 +207,10 @@ INSTANTIATE_TEST_SUITE_P(Ball, ThrowAfterAPause,
 
 // --- the movement record ---------------------------------------------------------------------
 
-TEST(Ball, TheEleventhMovementGoesToSlotZeroAndTheTenthIsLost) {
+// Slot 0 holds the newest movement and each frame counts once (the touch is dispatched on every
+// physics step and once more in the frame); with all ten used the oldest falls out.
+TEST(Ball, TheRecordKeepsTheTenNewestFramesNewestFirst) {
     Court court;
-    court.engine->time().timeScale = 0.0f; // paused: no physics steps, one event per frame
     BallScript* ball = court.Ball(4);
     glm::vec2 at = court.ScreenOfBall(4);
     court.Touch(TouchPhase::Began, at);
@@ -217,17 +218,12 @@ TEST(Ball, TheEleventhMovementGoesToSlotZeroAndTheTenthIsLost) {
     for (int i = 1; i <= 11; ++i) {
         at += glm::vec2(static_cast<float>(i), static_cast<float>(2 * i));
         court.Touch(TouchPhase::Moved, at);
-        if (i == 10) {
-            for (int slot = 0; slot < 10; ++slot)
-                ASSERT_EQ(ball->_saveDeltaPos[static_cast<size_t>(slot)],
-                          glm::vec3(static_cast<float>(slot + 1), static_cast<float>(2 * (slot + 1)), 1.0f));
-        }
     }
-    EXPECT_EQ(ball->_saveDeltaPos[0], glm::vec3(11.0f, 22.0f, 1.0f)) << "the newest movement";
-    for (int slot = 1; slot < 10; ++slot)
-        EXPECT_EQ(ball->_saveDeltaPos[static_cast<size_t>(slot)],
-                  glm::vec3(static_cast<float>(slot), static_cast<float>(2 * slot), 1.0f))
-            << "slot " << slot << " holds movement " << slot;
+    for (int slot = 0; slot < 10; ++slot) {
+        const float movement = static_cast<float>(11 - slot);
+        EXPECT_EQ(ball->_saveDeltaPos[static_cast<size_t>(slot)], glm::vec3(movement, 2.0f * movement, 1.0f))
+            << "slot " << slot << " holds movement " << 11 - slot;
+    }
 }
 
 // --- drops -----------------------------------------------------------------------------------

@@ -9,8 +9,4 @@ if(DUNKAVOR_NODE)
                      ${CMAKE_SOURCE_DIR}/build/web ${CMAKE_BINARY_DIR}/screenshots)
     set_tests_properties(web.${web_case} PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
   endforeach()
-  # A person's real-touch flick scores only now and then: the game's finger record drops the flick's
-  # latest movements once the ball has been held for a few frames (see docs/PERFORMANCE.md). Kept
-  # visible, not run.
-  set_tests_properties(web.level PROPERTIES DISABLED TRUE)
 endif()
